@@ -7,9 +7,17 @@
 //   Tasks ........ post() from any thread; run on the loop thread in the next turn
 //   Sockets ...... watchSocket() for curl's multi interface (read/write readiness)
 //   Frames ....... 60 Hz frame callbacks while something asked for a frame
-//                  (requestFrame); an idle loop sleeps until the next due thing
+//                  (requestFrame); an idle loop sleeps until the next due thing.
+//                  Frames sit on a fixed 60 Hz grid; missed frames are skipped.
+//                  In a frame, Update callbacks run first, then Render ones.
+//   Waiting ...... without a backend: poll() on the watched sockets and a wake
+//                  eventfd; with the window's backend: its event wait, woken by
+//                  post() and by socket readiness.
+//   Virtual ...... advance()/runFrames() move the clock; runOnce()/runUntil()
+//                  wait real time for sockets and posts without moving it.
 //
-// NOTE: every member except post() must be called on the loop thread.
+// NOTE: every member except post(), postTo() and exists() must be called on the
+// loop thread.
 
 #include <chrono>
 #include <cstdint>
@@ -36,6 +44,9 @@ struct SocketWatchId {
 enum class ClockKind { Real, Virtual };
 
 enum class TimerRepeat { Once, Repeat };
+
+// When a frame callback runs inside a frame.
+enum class FrameStage { Update, Render };
 
 // Readiness flags for watched sockets.
 enum SocketEvents : unsigned { SocketRead = 1u, SocketWrite = 2u, SocketError = 4u };
@@ -68,6 +79,11 @@ public:
     // Thread-safe. The task runs on the loop thread in a later turn; tasks posted
     // while tasks run wait for the next turn.
     void post(Task task);
+    // Thread-safe, for threads that may outlive the loop: posts to the loop with
+    // that id() if it still exists. Returns false (and drops the task) otherwise.
+    static bool postTo(std::uint64_t loopId, Task task);
+    // Thread-safe: whether the loop with that id() still exists.
+    static bool exists(std::uint64_t loopId);
 
     TimerId startTimer(Millis periodMs, TimerRepeat repeat, std::function<void()> callback);
     // Safe from inside the timer's own callback; unknown ids are ignored.
@@ -80,7 +96,7 @@ public:
 
     // Called once per frame while frames are wanted. A callback added during a
     // frame first runs on the next frame.
-    std::uint64_t addFrameCallback(FrameCallback callback);
+    std::uint64_t addFrameCallback(FrameCallback callback, FrameStage stage = FrameStage::Update);
     void removeFrameCallback(std::uint64_t id);
     // Something changed: run a frame (frame callbacks, then render) soon.
     void requestFrame();
@@ -95,8 +111,13 @@ public:
     bool quitting() const;
     int exitCode() const;
 
-    // One turn: wait (up to maxWaitMs, real clock only) and handle what is due.
+    // One turn: wait (up to maxWaitMs of real time; -1 without limit) and handle
+    // what is due. On the virtual clock the wait is for sockets and posted tasks
+    // only and the clock does not move.
     void runOnce(Millis maxWaitMs);
+    // Runs turns until done() is true or realTimeoutMs of real time passed (the
+    // clock does not move on a virtual loop). Returns done().
+    bool runUntil(const std::function<bool()>& done, Millis realTimeoutMs);
 
     // Virtual clock only: move time forward, firing timers, tasks, sockets and
     // frames that fall due in order.
@@ -110,6 +131,17 @@ public:
     // Installed by the window/stage layer: waits for window-system events and
     // renders frames.
     void setBackend(LoopBackend* backend);
+    LoopBackend* backend() const;
+
+    ClockKind clockKind() const;
+    // Unique per loop object of this process (never reused).
+    std::uint64_t id() const;
+    // True on the thread that created the loop.
+    bool onLoopThread() const;
+    // True while frame callbacks run.
+    bool inFrame() const;
+    // Whether a frame is due to run (requested or held).
+    bool frameWanted() const;
 
 private:
     struct Impl;

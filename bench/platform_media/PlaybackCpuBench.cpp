@@ -1,0 +1,98 @@
+// Whole-process CPU time of playing a 30 s 720p H.264/AAC clip to its end without a display:
+// orbilo-play (the platform's stream, video plane and software renderer) against
+// `ffplay -autoexit`, both with SDL's offscreen video driver and dummy audio driver, side by
+// side in one run. Goal: orbilo-play needs at most 1.2 times ffplay's CPU seconds.
+//
+// The clip is made once with the ffmpeg command into build/bench-media/.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "ChildProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::map<std::string, std::string> HEADLESS = {{"SDL_VIDEODRIVER", "offscreen"},
+                                                     {"SDL_AUDIODRIVER", "dummy"}};
+
+std::string clipPath() {
+    static const std::string path = [] {
+        const fs::path folder = fs::path(bench::programFolder()).parent_path() / "bench-media";
+        fs::create_directories(folder);
+        const fs::path clip = folder / "h264-aac-720p-30s.mp4";
+        if (!fs::exists(clip)) {
+            const fs::path temp = clip.string() + ".tmp.mp4";
+            const std::string command =
+                "ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i testsrc2=size=1280x720:rate=30"
+                " -f lavfi -i sine=frequency=330:sample_rate=48000 -t 30 -c:v libx264 -preset veryfast -crf "
+                "23"
+                " -pix_fmt yuv420p -c:a aac -b:a 128k -movflags +faststart '" +
+                temp.string() + "'";
+            if (std::system(command.c_str()) != 0) {
+                std::fprintf(stderr, "could not make the clip: %s\n", command.c_str());
+                std::exit(1);
+            }
+            fs::rename(temp, clip);
+        }
+        return clip.string();
+    }();
+    return path;
+}
+
+double bestOrbilo = 0;
+double bestFfplay = 0;
+
+void report(benchmark::State& state, const bench::ProcessCost& cost, double& best) {
+    if (cost.exitCode != 0) {
+        state.SkipWithError("the player failed");
+        return;
+    }
+    state.SetIterationTime(cost.wallSeconds);
+    state.counters["cpu_s"] = cost.cpuSeconds;
+    state.counters["peak_MB"] = static_cast<double>(cost.peakResidentKb) / 1024.0;
+    if (best == 0 || cost.cpuSeconds < best) {
+        best = cost.cpuSeconds;
+    }
+}
+
+void BM_OrbiloPlay(benchmark::State& state) {
+    const std::string player = bench::programFolder() + "/orbilo-play";
+    for (auto _ : state) {
+        report(state, bench::runToEnd({player, "--quiet", clipPath()}, HEADLESS), bestOrbilo);
+    }
+}
+
+void BM_Ffplay(benchmark::State& state) {
+    for (auto _ : state) {
+        report(state, bench::runToEnd({"ffplay", "-autoexit", "-loglevel", "quiet", clipPath()}, HEADLESS),
+               bestFfplay);
+    }
+}
+
+BENCHMARK(BM_OrbiloPlay)->Iterations(1)->Repetitions(2)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_Ffplay)->Iterations(1)->Repetitions(2)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    clipPath();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (bestOrbilo > 0 && bestFfplay > 0) {
+        const double ratio = bestOrbilo / bestFfplay;
+        std::printf("CPU seconds (best): orbilo-play %.2f, ffplay %.2f, ratio %.2f (goal <= 1.20): %s\n",
+                    bestOrbilo, bestFfplay, ratio, ratio <= 1.2 ? "met" : "NOT met");
+    }
+    return 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace httplib {
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace server::http {
+
+// Files of one folder, streamed with byte ranges (the video player seeks with them). Paths that leave
+// the folder, by ".." or by a link pointing elsewhere, and hidden files are not found.
+class StaticFiles {
+public:
+    explicit StaticFiles(std::filesystem::path root);
+
+    // The file for a path below the folder, if it is a regular file inside it.
+    std::optional<std::filesystem::path> resolve(std::string_view relative) const;
+    void serve(const httplib::Request& request, httplib::Response& response, std::string_view relative) const;
+
+    static const char* mimeType(const std::filesystem::path& file);
+
+private:
+    std::filesystem::path root_;
+};
+
+}  // namespace server::http

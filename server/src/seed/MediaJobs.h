@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace server::seed {
+
+// What the seed asks the media generator for. Paths are relative to the media folder.
+struct MediaJobs {
+    // Lines of text drawn at one place in one style.
+    struct TextBlock {
+        std::vector<std::string> lines;
+        int x = 0;
+        int y = 0;
+        int size = 24;
+        std::string colour = "0x444444";
+        int lineSpacing = 8;
+        bool centred = false;  // horizontally, about the picture's middle
+    };
+    struct Picture {
+        std::filesystem::path output;  // a .png
+        int width = 0;
+        int height = 0;
+        std::string background;  // "0xRRGGBB"
+        std::vector<TextBlock> blocks;
+    };
+    struct Video {
+        // Low, medium and high quality, each an .mp4 of its own size.
+        std::array<std::filesystem::path, 3> outputs;
+        std::string title;
+        std::string subtitle;
+        int seconds = 20;
+        std::string colour;
+    };
+
+    std::vector<Picture> pictures;
+    std::vector<Video> videos;
+};
+
+}  // namespace server::seed

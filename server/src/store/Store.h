@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/CourseRecord.h"
+#include "store/ExampleRecord.h"
+#include "store/ExerciseRecord.h"
+#include "store/LoginFailureRecord.h"
+#include "store/NotebookCourse.h"
+#include "store/NotebookRecord.h"
+#include "store/TokenRecord.h"
+#include "store/TopicRecord.h"
+#include "store/UserRecord.h"
+#include "store/VideoRecord.h"
+
+namespace server::store {
+
+// Every read and write of the server's state. The operations speak the domain, not SQL, so that
+// another database (PostgreSQL for a whole city) can take SQLite's place behind this interface.
+// Implementations are safe to call from many request threads at once.
+//
+// Contents:
+//   settings          setting, putSetting
+//   accounts          user..., token..., loginFailure...
+//   catalogue reads   courses, course, topics, topic, videos, examples, exercise(s), challenge
+//   catalogue writes  add... (used by the seed), putStudy
+//   notebook          notebook..., recordPractice
+//   transactions      inTransaction
+class Store {
+public:
+    virtual ~Store() = default;
+
+    // Settings (key/value texts).
+    virtual std::optional<std::string> setting(std::string_view key) = 0;
+    virtual void putSetting(std::string_view key, std::string_view value) = 0;
+
+    // Accounts.
+    virtual std::optional<UserRecord> userByName(std::string_view name) = 0;
+    virtual std::optional<UserRecord> userById(std::int64_t id) = 0;
+    // The new user's id, or nothing when the name is taken.
+    virtual std::optional<std::int64_t> addUser(const UserRecord& user) = 0;
+    virtual void setPasswordHash(std::int64_t userId, std::string_view hash) = 0;
+
+    virtual void addToken(const TokenRecord& token) = 0;
+    virtual std::optional<TokenRecord> token(std::string_view hash) = 0;
+    virtual void removeToken(std::string_view hash) = 0;
+    virtual void removeExpiredTokens(std::int64_t now) = 0;
+
+    virtual std::optional<LoginFailureRecord> loginFailure(std::string_view name) = 0;
+    virtual void putLoginFailure(const LoginFailureRecord& failure) = 0;
+    virtual void clearLoginFailure(std::string_view name) = 0;
+    virtual void removeLoginFailuresBefore(std::int64_t time) = 0;
+
+    // Catalogue. userId, when given, fills the pupil's study figures.
+    virtual std::vector<CourseRecord> courses(std::optional<std::int64_t> userId, int offset, int limit) = 0;
+    virtual int courseCount() = 0;
+    virtual std::optional<CourseRecord> course(std::int64_t courseId, std::optional<std::int64_t> userId) = 0;
+    virtual std::vector<TopicRecord> topics(std::int64_t courseId, std::optional<std::int64_t> userId) = 0;
+    virtual std::optional<TopicRecord> topic(std::int64_t courseId, std::int64_t topicId) = 0;
+    virtual std::vector<VideoRecord> videos(std::int64_t topicId) = 0;
+    virtual std::vector<ExampleRecord> examples(std::int64_t topicId) = 0;
+    virtual std::optional<ExerciseRecord> exercise(std::int64_t exerciseId) = 0;
+    virtual std::vector<ExerciseRecord> exercises(const std::vector<std::int64_t>& exerciseIds) = 0;
+    // The topic's challenge questions in their order, at most limit.
+    virtual std::vector<ExerciseRecord> challenge(std::int64_t topicId, int limit) = 0;
+
+    virtual std::int64_t addCourse(const CourseRecord& course) = 0;
+    virtual std::int64_t addTopic(const TopicRecord& topic) = 0;
+    virtual std::int64_t addVideo(const VideoRecord& video) = 0;
+    virtual std::int64_t addExercise(const ExerciseRecord& exercise) = 0;
+    virtual std::int64_t addExample(const ExampleRecord& example) = 0;
+    // Media paths are known only once the ids are; the seed fills them in afterwards.
+    virtual void setCoursePicture(std::int64_t courseId, std::string_view picture) = 0;
+    virtual void setVideoFiles(std::int64_t videoId, std::string_view low, std::string_view medium,
+                               std::string_view high) = 0;
+    virtual void setExercisePictures(std::int64_t exerciseId, std::string_view content,
+                                     std::string_view result, std::string_view analysis) = 0;
+    virtual void putStudy(std::int64_t userId, std::int64_t topicId, std::int64_t seconds, int visits) = 0;
+
+    // Notebook. Every read is scoped to its owner.
+    virtual std::optional<NotebookRecord> notebookEntry(std::int64_t userId, std::int64_t entryId) = 0;
+    virtual std::optional<NotebookRecord> notebookEntryFor(std::int64_t userId, std::int64_t exerciseId) = 0;
+    virtual std::int64_t addNotebookEntry(const NotebookRecord& entry) = 0;
+    // Back to the first step of the schedule after the question was answered wrongly again.
+    virtual void restartNotebookEntry(std::int64_t entryId, int stage, std::int64_t dueDay) = 0;
+    // Counts one practice unless one was already counted on that day; false when it was.
+    virtual bool recordPractice(std::int64_t userId, std::int64_t entryId, std::int64_t time,
+                                std::int64_t day, int stage, std::int64_t dueDay) = 0;
+    // Newest first; courseId nothing means every course.
+    virtual std::vector<NotebookRecord> notebook(std::int64_t userId, std::optional<std::int64_t> courseId,
+                                                 int offset, int limit) = 0;
+    virtual int notebookCount(std::int64_t userId, std::optional<std::int64_t> courseId) = 0;
+    // Entries due on or before day, most overdue first.
+    virtual std::vector<NotebookRecord> dueNotebook(std::int64_t userId, std::int64_t day, int offset,
+                                                    int limit) = 0;
+    virtual int dueCount(std::int64_t userId, std::int64_t day) = 0;
+    virtual std::vector<NotebookCourse> notebookCourses(std::int64_t userId) = 0;
+
+    // Runs work as one transaction on the calling thread: all of its writes or none. Nested calls
+    // join the outer transaction.
+    virtual void inTransaction(const std::function<void()>& work) = 0;
+};
+
+}  // namespace server::store

@@ -1,0 +1,159 @@
+#include "store/sqlite/Schema.h"
+
+#include "store/StoreError.h"
+
+namespace server::store::sqlite {
+
+namespace {
+
+constexpr const char* TABLES = R"SQL(
+CREATE TABLE setting (
+    key TEXT PRIMARY KEY,
+    value TEXT NOT NULL
+);
+CREATE TABLE user (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL UNIQUE,
+    password_hash TEXT NOT NULL,
+    sex INTEGER NOT NULL DEFAULT 0,
+    school_id INTEGER NOT NULL DEFAULT 0,
+    grade_id INTEGER NOT NULL DEFAULT 0,
+    photo TEXT NOT NULL DEFAULT '',
+    disabled INTEGER NOT NULL DEFAULT 0,
+    created INTEGER NOT NULL
+);
+CREATE TABLE token (
+    hash TEXT PRIMARY KEY,
+    user_id INTEGER NOT NULL REFERENCES user(id) ON DELETE CASCADE,
+    expires INTEGER NOT NULL
+);
+CREATE INDEX token_expires ON token(expires);
+CREATE TABLE login_failure (
+    name TEXT PRIMARY KEY,
+    count INTEGER NOT NULL,
+    last INTEGER NOT NULL,
+    blocked_until INTEGER NOT NULL
+);
+CREATE TABLE course (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    picture TEXT NOT NULL DEFAULT '',
+    version TEXT NOT NULL,
+    grade INTEGER NOT NULL,
+    grade_name TEXT NOT NULL,
+    subject INTEGER NOT NULL,
+    subject_name TEXT NOT NULL,
+    teacher TEXT NOT NULL,
+    semester INTEGER NOT NULL,
+    plan_time INTEGER NOT NULL,
+    star INTEGER NOT NULL,
+    position INTEGER NOT NULL,
+    -- Kept by the store as topics and videos are added, so the catalogue is read without aggregates.
+    total_time REAL NOT NULL DEFAULT 0,
+    topic_count INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX course_order ON course(position, id);
+CREATE TABLE topic (
+    id INTEGER PRIMARY KEY,
+    course_id INTEGER NOT NULL REFERENCES course(id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    position INTEGER NOT NULL,
+    total_time REAL NOT NULL DEFAULT 0
+);
+CREATE INDEX topic_course ON topic(course_id, position);
+CREATE TABLE video (
+    id INTEGER PRIMARY KEY,
+    topic_id INTEGER NOT NULL REFERENCES topic(id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    duration REAL NOT NULL,
+    low TEXT NOT NULL DEFAULT '',
+    medium TEXT NOT NULL DEFAULT '',
+    high TEXT NOT NULL DEFAULT '',
+    position INTEGER NOT NULL
+);
+CREATE INDEX video_topic ON video(topic_id, position);
+CREATE TABLE exercise (
+    id INTEGER PRIMARY KEY,
+    course_id INTEGER NOT NULL REFERENCES course(id) ON DELETE CASCADE,
+    topic_id INTEGER NOT NULL REFERENCES topic(id) ON DELETE CASCADE,
+    role INTEGER NOT NULL,
+    type_text TEXT NOT NULL,
+    level_text TEXT NOT NULL,
+    content TEXT NOT NULL DEFAULT '',
+    result TEXT NOT NULL DEFAULT '',
+    analysis TEXT NOT NULL DEFAULT '',
+    image_count INTEGER NOT NULL,
+    position INTEGER NOT NULL
+);
+CREATE INDEX exercise_topic ON exercise(topic_id, role, position);
+CREATE TABLE exercise_option (
+    exercise_id INTEGER NOT NULL REFERENCES exercise(id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    content TEXT NOT NULL,
+    is_answer INTEGER NOT NULL,
+    PRIMARY KEY (exercise_id, position)
+);
+CREATE TABLE example (
+    id INTEGER PRIMARY KEY,
+    video_id INTEGER NOT NULL REFERENCES video(id) ON DELETE CASCADE,
+    exercise_id INTEGER NOT NULL REFERENCES exercise(id) ON DELETE CASCADE,
+    time_ms INTEGER NOT NULL,
+    before_video INTEGER NOT NULL,
+    position INTEGER NOT NULL
+);
+CREATE INDEX example_video ON example(video_id, position);
+CREATE TABLE study (
+    user_id INTEGER NOT NULL REFERENCES user(id) ON DELETE CASCADE,
+    topic_id INTEGER NOT NULL REFERENCES topic(id) ON DELETE CASCADE,
+    seconds INTEGER NOT NULL,
+    visits INTEGER NOT NULL,
+    PRIMARY KEY (user_id, topic_id)
+);
+CREATE INDEX study_topic ON study(topic_id);
+CREATE TABLE notebook (
+    id INTEGER PRIMARY KEY,
+    user_id INTEGER NOT NULL REFERENCES user(id) ON DELETE CASCADE,
+    exercise_id INTEGER NOT NULL REFERENCES exercise(id) ON DELETE CASCADE,
+    created INTEGER NOT NULL,
+    stage INTEGER NOT NULL,
+    due_day INTEGER NOT NULL,
+    practice_count INTEGER NOT NULL,
+    last_practice INTEGER,
+    last_practice_day INTEGER,
+    UNIQUE (user_id, exercise_id)
+);
+CREATE INDEX notebook_due ON notebook(user_id, due_day);
+CREATE INDEX notebook_created ON notebook(user_id, created);
+)SQL";
+
+}  // namespace
+
+void Schema::apply(Database& db) {
+    // WAL is a property of the file: set once, every later connection uses it.
+    db.execute("PRAGMA journal_mode = WAL");
+    auto readVersion = [&db] {
+        auto query = db.query("PRAGMA user_version");
+        return query->step() ? static_cast<int>(query->integer(0)) : 0;
+    };
+    if (readVersion() == VERSION) {
+        return;
+    }
+    // Read again inside the write lock: another process may have created the tables meanwhile.
+    db.execute("BEGIN IMMEDIATE");
+    try {
+        int version = readVersion();
+        if (version == 0) {
+            db.execute(TABLES);
+            db.execute("PRAGMA user_version = " + std::to_string(VERSION));
+        } else if (version != VERSION) {
+            throw StoreError("the database has schema version " + std::to_string(version) +
+                             ", this server knows " + std::to_string(VERSION));
+        }
+        db.execute("COMMIT");
+    } catch (...) {
+        db.execute("ROLLBACK");
+        throw;
+    }
+}
+
+}  // namespace server::store::sqlite

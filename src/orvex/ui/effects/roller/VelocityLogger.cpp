@@ -1,0 +1,31 @@
+#include "orvex/ui/effects/roller/VelocityLogger.h"
+
+namespace orvex::ui::effects::roller {
+
+VelocityLogger::~VelocityLogger() { cancelLogging(); }
+
+void VelocityLogger::startLogging() {
+    cancelLogging();
+    newest_ = pointerOnStage();
+    loop_ = platform::Loop::current();
+    if (loop_ == nullptr) return;
+    loopId_ = loop_->id();
+    timer_ = loop_->startTimer(SAMPLE_PERIOD_MS, platform::TimerRepeat::Repeat, [this] { sample(); });
+}
+
+platform::display::Point VelocityLogger::stopLogging() {
+    cancelLogging();
+    return {newest_.x - older_.x, newest_.y - older_.y};
+}
+
+void VelocityLogger::cancelLogging() {
+    if (timer_ && loop_ != nullptr && platform::Loop::exists(loopId_)) loop_->stopTimer(timer_);
+    timer_ = {};
+}
+
+void VelocityLogger::sample() {
+    older_ = newest_;
+    newest_ = pointerOnStage();
+}
+
+}  // namespace orvex::ui::effects::roller

@@ -1,0 +1,66 @@
+#pragma once
+// The process-wide list of download tasks: those saved at the end of earlier runs
+// (read at start-up, in the order of their files), then those created during the run.
+//
+//   loadTasks(done), isLoading()    start-up (DirectoryLoader)
+//   tasks()                         every task, in order
+//   createTask(...)                 a new task, appended
+//   findTask(courseID, topicID)     the first task of that course and topic
+//   findOrCreateTask(...)
+//
+// A new task takes its version, grade and subject from the course last opened: the
+// course source (set by the application to read its global state "gb2" to "gb4";
+// until then, or before any course was opened, none, 0 and 0).
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pages/download/director/DirectoryLoader.h"
+#include "pages/download/loadTask/LoadingTask.h"
+
+namespace pages::download::director {
+
+class Director : public DirectoryLoader {
+public:
+    using LoadingTask = pages::download::loadTask::LoadingTask;
+    using TaskList = std::vector<std::shared_ptr<LoadingTask>>;
+    using CourseSource = std::function<LoadingTask::Course()>;
+
+    // The director of the application's storage directory, created on first use.
+    static Director& instance();
+
+    explicit Director(std::filesystem::path storageDirectory);
+    ~Director() override;
+
+    void setCourseSource(CourseSource source) { courseSource_ = std::move(source); }
+
+    const TaskList& tasks() const { return tasks_; }
+
+    // `time` in milliseconds since 1970; none or negative: now.
+    std::shared_ptr<LoadingTask> createTask(int courseID, int topicID, const std::string& path,
+                                            const std::string& picture,
+                                            std::optional<std::int64_t> time = std::nullopt);
+    std::shared_ptr<LoadingTask> findTask(int courseID, int topicID) const;
+    std::shared_ptr<LoadingTask> findOrCreateTask(int courseID, int topicID, const std::string& path,
+                                                  const std::string& picture);
+
+    // The file a task of this course and topic is saved to when it was not read from one.
+    std::filesystem::path taskFile(int courseID, int topicID) const;
+
+protected:
+    // Parses a saved task; text that is not XML with a root element makes no task.
+    void parseTask(const std::string& text, const std::filesystem::path& file) override;
+
+private:
+    static std::int64_t now();
+
+    CourseSource courseSource_;
+    TaskList tasks_;
+};
+
+}  // namespace pages::download::director

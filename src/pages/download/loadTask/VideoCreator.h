@@ -1,0 +1,42 @@
+#pragma once
+// Base of a download task: its creation time and its videos, at most one per address.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pages/download/loadTask/Video.h"
+
+namespace pages::download::loadTask {
+
+class VideoCreator {
+public:
+    using VideoList = std::vector<std::shared_ptr<Video>>;
+
+    explicit VideoCreator(std::int64_t time);
+    virtual ~VideoCreator();
+    VideoCreator(const VideoCreator&) = delete;
+    VideoCreator& operator=(const VideoCreator&) = delete;
+
+    // Milliseconds since 1970-01-01 UTC when the task was created.
+    std::int64_t time() const { return time_; }
+    const VideoList& videos() const { return videos_; }
+
+    // Appends a video of that address and status unless the task has one of that address.
+    // Returns whether one was appended.
+    bool addVideo(const std::string& URL, int status);
+    // The video of that address, or nullptr.
+    std::shared_ptr<Video> findVideo(const std::string& URL) const;
+    int countLoaded() const;
+
+protected:
+    // Each video forgets the task; the list empties.
+    void dropVideos();
+
+private:
+    std::int64_t time_;
+    VideoList videos_;
+};
+
+}  // namespace pages::download::loadTask

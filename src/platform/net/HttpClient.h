@@ -1,0 +1,53 @@
+#pragma once
+// HTTP(S) transfers driven by the loop (curl's multi socket interface; no thread of its own).
+//
+//   fetchText ...... the body as text (a leading UTF-8 byte-order mark is dropped)
+//   fetchBytes ..... the body as raw bytes in memory
+//   download ....... the body streamed to a file that appears under its final name only once
+//                    complete; after a failure or an abort nothing is left behind
+//
+// Every transfer follows redirects (http and https only), verifies TLS against the system's
+// certificates, gives up after the connect time-out or after receiving nothing for the stall
+// time-out, and reports an HTTP status of 400 and above as a failure.
+//
+// NOTE: all members must be called on the loop thread; handlers run there too.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "platform/loop/Loop.h"
+#include "platform/net/HttpHandlers.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/net/HttpTimeouts.h"
+#include "platform/net/HttpTransfer.h"
+
+namespace platform::net {
+
+class HttpClient {
+public:
+    explicit HttpClient(Loop& loop);
+    // Aborts whatever is still running; no handler is called.
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // The most recently constructed client still alive, or nullptr.
+    static HttpClient* current();
+
+    // Applies to transfers started afterwards.
+    void setTimeouts(const HttpTimeouts& timeouts);
+    HttpTimeouts timeouts() const;
+
+    [[nodiscard]] HttpTransfer fetchText(HttpRequest request, HttpHandlers handlers);
+    [[nodiscard]] HttpTransfer fetchBytes(HttpRequest request, HttpHandlers handlers);
+    [[nodiscard]] HttpTransfer download(HttpRequest request, std::string filePath, HttpHandlers handlers);
+
+    // Transfers started and not yet ended.
+    std::size_t activeCount() const;
+
+private:
+    std::shared_ptr<HttpClientCore> core_;
+};
+
+}  // namespace platform::net

@@ -1,0 +1,91 @@
+#include "platform/text/Font.h"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/text/Utf8.h"
+
+namespace platform::text {
+
+namespace {
+
+void prepare(TTF_Font* handle, int style) {
+    // Light hinting keeps horizontal advances proportional to the size, so
+    // text measured at scale 2 is twice as wide as at scale 1.
+    TTF_SetFontHinting(handle, TTF_HINTING_LIGHT);
+    TTF_SetFontKerning(handle, 1);
+    TTF_SetFontDirection(handle, TTF_DIRECTION_LTR);
+    TTF_SetFontStyle(handle, style);
+}
+
+}  // namespace
+
+Font::Font(const FontFace& face, int pixelSize, _TTF_Font* handle, _TTF_Font* measureHandle)
+    : face_(face), pixelSize_(pixelSize), handle_(handle), measureHandle_(measureHandle) {
+    const int bold = face.syntheticBold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
+    prepare(handle_, bold | (face.syntheticItalic ? TTF_STYLE_ITALIC : TTF_STYLE_NORMAL));
+    if (measureHandle_)
+        prepare(measureHandle_, bold);
+    ascent_ = TTF_FontAscent(handle_);
+    descent_ = std::max(0, -TTF_FontDescent(handle_));
+    lineSkip_ = std::max(TTF_FontLineSkip(handle_), ascent_ + descent_);
+}
+
+Font::~Font() {
+    if (TTF_WasInit()) {
+        TTF_CloseFont(handle_);
+        if (measureHandle_)
+            TTF_CloseFont(measureHandle_);
+    }
+}
+
+bool Font::provides(char32_t c) const {
+    return TTF_GlyphIsProvided32(handle_, c) != 0;
+}
+
+void Font::useScript(Script script) {
+    if (scriptSet_ && script == script_) {
+        return;
+    }
+    TTF_SetFontScriptName(handle_, script == Script::Han ? "Hani" : "Latn");
+    script_ = script;
+    scriptSet_ = true;
+}
+
+int Font::width(std::string_view utf8, Script script) {
+    if (utf8.empty()) {
+        return 0;
+    }
+    TTF_Font* measuring = handle_;
+    if (measureHandle_) {
+        measuring = measureHandle_;
+        if (!measureScriptSet_ || measureScript_ != script) {
+            TTF_SetFontScriptName(measureHandle_, script == Script::Han ? "Hani" : "Latn");
+            measureScript_ = script;
+            measureScriptSet_ = true;
+        }
+    } else {
+        useScript(script);
+    }
+    const std::string text(utf8);
+    int w = 0;
+    int h = 0;
+    if (TTF_SizeUTF8(measuring, text.c_str(), &w, &h) != 0) {
+        return 0;
+    }
+    return w;
+}
+
+int Font::charWidth(char32_t c, Script script) {
+    const auto found = charWidths_.find(c);
+    if (found != charWidths_.end()) {
+        return found->second;
+    }
+    const int w = width(Utf8::encode(c), script);
+    charWidths_.emplace(c, w);
+    return w;
+}
+
+}  // namespace platform::text

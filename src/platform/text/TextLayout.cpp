@@ -1,0 +1,121 @@
+#include "platform/text/TextLayout.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/text/Utf8.h"
+
+namespace platform::text {
+
+namespace {
+
+std::string prefix(const std::string& utf8, std::size_t chars) {
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < chars && pos < utf8.size(); ++i) {
+        Utf8::next(utf8, pos);
+    }
+    return utf8.substr(0, pos);
+}
+
+}  // namespace
+
+std::size_t TextLayout::lineOf(std::size_t index) const {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const TextLine& line = lines[i];
+        const std::size_t end = line.firstChar + line.charCount;
+        // A caret after a line break belongs to the next line; after a wrap
+        // it belongs to the next line too, except at the very end.
+        if (index < end || i + 1 == lines.size()) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+int TextLayout::xInLine(const TextLine& line, std::size_t index) const {
+    if (line.runs.empty()) {
+        return line.x;
+    }
+    for (const GlyphRun& run : line.runs) {
+        if (index < run.firstChar + run.charCount) {
+            if (index <= run.firstChar || !run.font) {
+                return run.x;
+            }
+            const std::string part = prefix(run.text, index - run.firstChar);
+            if (run.script == Script::Han) {
+                // As the layouter measured it: cached advances, no shaping.
+                int width = 0;
+                std::size_t pos = 0;
+                while (pos < part.size()) width += run.font->charWidth(Utf8::next(part, pos), Script::Han);
+                return run.x + width;
+            }
+            return run.x + run.font->width(part, run.script);
+        }
+    }
+    const GlyphRun& last = line.runs.back();
+    return last.x + last.width;
+}
+
+CaretBox TextLayout::caret(std::size_t index) const {
+    index = std::min(index, charCount);
+    const TextLine& line = lines[lineOf(index)];
+    return CaretBox{xInLine(line, index), line.y, line.height};
+}
+
+std::size_t TextLayout::indexAt(int x, int y) const {
+    std::size_t lineIndex = lines.size() - 1;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (y < lines[i].y + lines[i].height) {
+            lineIndex = i;
+            break;
+        }
+    }
+    const TextLine& line = lines[lineIndex];
+    std::size_t last = line.firstChar + line.charCount;
+    if (line.endsWithBreak && last > line.firstChar) {
+        --last;  // not past the line break
+    } else if (lineIndex + 1 < lines.size() && last > line.firstChar) {
+        --last;  // a caret at the wrap point shows on the next line
+    }
+    std::size_t best = line.firstChar;
+    int bestDistance = std::abs(xInLine(line, best) - x);
+    for (std::size_t i = line.firstChar + 1; i <= last; ++i) {
+        const int distance = std::abs(xInLine(line, i) - x);
+        if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+std::vector<PixelRect> TextLayout::rangeRects(std::size_t from, std::size_t to) const {
+    std::vector<PixelRect> out;
+    for (const TextLine& line : lines) {
+        const std::size_t end = line.firstChar + line.charCount - (line.endsWithBreak ? 1 : 0);
+        const std::size_t a = std::max(from, line.firstChar);
+        const std::size_t b = std::min(to, end);
+        if (a >= b)
+            continue;
+        const int x0 = xInLine(line, a);
+        const int x1 = xInLine(line, b);
+        out.push_back(PixelRect{x0, line.y, std::max(1, x1 - x0), line.height});
+    }
+    return out;
+}
+
+std::size_t TextLayout::lineStart(std::size_t index) const {
+    return lines[lineOf(index)].firstChar;
+}
+
+std::size_t TextLayout::lineEnd(std::size_t index) const {
+    const std::size_t i = lineOf(index);
+    const TextLine& line = lines[i];
+    std::size_t end = line.firstChar + line.charCount;
+    // Stop before a line break, and before the wrap point so the caret stays on this line.
+    if (end > line.firstChar && (line.endsWithBreak || i + 1 < lines.size()))
+        --end;
+    return end;
+}
+
+}  // namespace platform::text

@@ -1,0 +1,269 @@
+#include "platform/text/TextLayouter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/text/FontLibrary.h"
+#include "platform/text/LineBreaker.h"
+#include "platform/text/Utf8.h"
+
+namespace platform::text {
+
+namespace {
+
+struct Char {
+    char32_t c;
+    std::uint32_t span;
+    Font* font;
+    Script script;
+};
+
+struct Metrics {
+    int ascent = 0;
+    int descent = 0;
+    int lineSkip = 0;
+    void add(const Font* font) {
+        if (!font)
+            return;
+        ascent = std::max(ascent, font->ascent());
+        descent = std::max(descent, font->descent());
+        lineSkip = std::max(lineSkip, font->lineSkip());
+    }
+};
+
+class Builder {
+public:
+    Builder(const StyledText& text, const LayoutOptions& options) : text_(text), options_(options) {
+        layout_.scale = options.scale > 0 && std::isfinite(options.scale) ? options.scale : 1.0;
+        FontLibrary& library = FontLibrary::instance();
+        for (std::uint32_t s = 0; s < text.spans.size(); ++s) {
+            const RunStyle& style = text.spans[s].style;
+            Font* primary = library.font(style.face, style.bold, style.italic, pixelSize(style));
+            std::size_t pos = 0;
+            const std::string& utf8 = text.spans[s].text;
+            while (pos < utf8.size()) {
+                const char32_t c = Utf8::next(utf8, pos);
+                Font* font = primary ? library.fontFor(*primary, c) : nullptr;
+                chars_.push_back(Char{c, s, font, LineBreaker::scriptOf(c)});
+            }
+        }
+        layout_.charCount = chars_.size();
+    }
+
+    TextLayout build() {
+        std::vector<char32_t> codes;
+        codes.reserve(chars_.size());
+        for (const Char& ch : chars_) codes.push_back(ch.c);
+        const std::vector<bool> breaks = LineBreaker::opportunities(codes);
+
+        const bool wrap = options_.wrapWidth.has_value();
+        const int maxWidth =
+            wrap ? std::max(0, static_cast<int>(std::floor(*options_.wrapWidth * layout_.scale + 1e-6))) : 0;
+
+        std::size_t lineStart = 0;
+        int roughWidth = 0;  // the words of the line measured one by one
+        int roughWords = 0;
+        std::size_t i = 0;
+        while (i < chars_.size()) {
+            std::size_t end = i + 1;
+            while (end < chars_.size() && !breaks[end]) ++end;
+            // [i, end) is one word, with its trailing spaces and maybe a "\n".
+            std::size_t contentEnd = end;
+            const bool hardBreak = chars_[end - 1].c == U'\n';
+            if (hardBreak)
+                --contentEnd;
+            std::size_t visibleEnd = contentEnd;
+            while (visibleEnd > i && LineBreaker::isSpace(chars_[visibleEnd - 1].c)) --visibleEnd;
+            // Words measured one by one do not add up to the shaped line exactly
+            // (kerning, rounding, overhangs): near the edge the line is measured as
+            // it will be drawn.
+            const int visibleWidth = wrap ? measure(i, visibleEnd) : 0;
+            if (wrap && i > lineStart) {
+                const int slack = 2 * (roughWords + 1);
+                if (roughWidth + visibleWidth + slack > maxWidth && measure(lineStart, visibleEnd) > maxWidth) {
+                    finishLine(lineStart, i, false);
+                    lineStart = i;
+                    roughWidth = 0;
+                    roughWords = 0;
+                }
+            }
+            if (wrap && i == lineStart && visibleWidth > maxWidth) {
+                // A word wider than the box is broken between characters.
+                std::size_t k = i;
+                while (k < visibleEnd) {
+                    const int w = measure(lineStart, k + 1);
+                    if (k > lineStart && w > maxWidth) {
+                        finishLine(lineStart, k, false);
+                        lineStart = k;
+                    }
+                    ++k;
+                }
+                roughWidth = measure(lineStart, contentEnd);
+                roughWords = 1;
+            } else if (wrap) {
+                roughWidth += visibleWidth + measure(visibleEnd, contentEnd);
+                ++roughWords;
+            }
+            if (hardBreak) {
+                finishLine(lineStart, end, true);
+                lineStart = end;
+                roughWidth = 0;
+                roughWords = 0;
+            }
+            i = end;
+        }
+        if (lineStart < chars_.size() || layout_.lines.empty() || chars_.back().c == U'\n') {
+            finishLine(lineStart, chars_.size(), false);
+        }
+        align();
+        layout_.height = chars_.empty() ? 0 : layout_.height;
+        return std::move(layout_);
+    }
+
+private:
+    int pixelSize(const RunStyle& style) const { return TextLayouter::pixelSize(style.size, layout_.scale); }
+
+    bool sameRun(const Char& a, const Char& b) const {
+        return a.span == b.span && a.font == b.font && a.script == b.script;
+    }
+
+    int measureRun(std::size_t from, std::size_t to) {
+        Font* font = chars_[from].font;
+        if (!font)
+            return 0;
+        if (to == from + 1)
+            return font->charWidth(chars_[from].c, chars_[from].script);
+        if (chars_[from].script == Script::Han) {
+            // Han text is set on a grid without kerning: the cached advances add up
+            // to the shaped width, and shaping again would reload every glyph.
+            int width = 0;
+            for (std::size_t k = from; k < to; ++k) width += font->charWidth(chars_[k].c, Script::Han);
+            return width;
+        }
+        std::string utf8;
+        for (std::size_t k = from; k < to; ++k) Utf8::append(utf8, chars_[k].c);
+        return font->width(utf8, chars_[from].script);
+    }
+
+    // Width of chars [from, to) as runs of one font, span and script each.
+    int measure(std::size_t from, std::size_t to) {
+        int width = 0;
+        std::size_t runStart = from;
+        for (std::size_t k = from; k < to; ++k) {
+            if (k + 1 == to || !sameRun(chars_[k], chars_[k + 1])) {
+                width += measureRun(runStart, k + 1);
+                runStart = k + 1;
+            }
+        }
+        return width;
+    }
+
+    // One line of chars [from, to); a trailing "\n" is part of it but not drawn.
+    void finishLine(std::size_t from, std::size_t to, bool endsWithBreak) {
+        TextLine line;
+        line.firstChar = from;
+        line.charCount = to - from;
+        line.endsWithBreak = endsWithBreak;
+        line.y = layout_.height;
+        std::size_t contentEnd = to;
+        if (endsWithBreak)
+            --contentEnd;
+        Metrics metrics;
+        int x = 0;
+        std::size_t runStart = from;
+        for (std::size_t k = from; k < contentEnd; ++k) {
+            if (k + 1 == contentEnd || !sameRun(chars_[k], chars_[k + 1])) {
+                GlyphRun run;
+                const Char& first = chars_[runStart];
+                const RunStyle& style = text_.spans[first.span].style;
+                run.font = first.font;
+                run.script = first.script;
+                run.color = style.color;
+                run.underline = style.underline;
+                for (std::size_t m = runStart; m <= k; ++m) Utf8::append(run.text, chars_[m].c);
+                run.firstChar = runStart;
+                run.charCount = k + 1 - runStart;
+                run.x = x;
+                run.width = measureRun(runStart, k + 1);
+                x += run.width;
+                metrics.add(run.font);
+                line.runs.push_back(std::move(run));
+                runStart = k + 1;
+            }
+        }
+        line.width = x;
+        if (!endsWithBreak && to < chars_.size()) {
+            // Spaces where a wrap happened hang past the box.
+            std::size_t k = contentEnd;
+            while (k > from && LineBreaker::isSpace(chars_[k - 1].c)) --k;
+            if (k < contentEnd)
+                line.width = measure(from, k);
+        }
+        if (line.runs.empty()) {
+            metrics.add(emptyLineFont(from));
+        }
+        line.ascent = metrics.ascent;
+        line.height = std::max(metrics.lineSkip, metrics.ascent + metrics.descent);
+        layout_.height += line.height;
+        layout_.width = std::max(layout_.width, line.width);
+        layout_.lines.push_back(std::move(line));
+    }
+
+    // An empty line is as tall as the text around it.
+    Font* emptyLineFont(std::size_t at) {
+        if (!chars_.empty()) {
+            const Char& near = chars_[std::min(at, chars_.size() - 1)];
+            if (near.font) {
+                const RunStyle& style = text_.spans[near.span].style;
+                return FontLibrary::instance().font(style.face, style.bold, style.italic, pixelSize(style));
+            }
+        }
+        const RunStyle& style = options_.emptyStyle;
+        return FontLibrary::instance().font(style.face, style.bold, style.italic, pixelSize(style));
+    }
+
+    void align() {
+        int box = layout_.width;
+        if (options_.alignWidth) {
+            box = static_cast<int>(std::floor(*options_.alignWidth * layout_.scale + 1e-6));
+        } else if (options_.wrapWidth) {
+            box = static_cast<int>(std::floor(*options_.wrapWidth * layout_.scale + 1e-6));
+        }
+        for (TextLine& line : layout_.lines) {
+            TextAlign align = options_.align;
+            if (line.charCount > 0) {
+                const auto& own = text_.spans[chars_[line.firstChar].span].style.align;
+                if (own)
+                    align = *own;
+            }
+            // A line wider than the box starts at its left edge whatever the alignment.
+            int offset = 0;
+            if (align == TextAlign::Center)
+                offset = std::max(0, (box - line.width) / 2);
+            if (align == TextAlign::Right)
+                offset = std::max(0, box - line.width);
+            line.x = offset;
+            for (GlyphRun& run : line.runs) run.x += offset;
+        }
+    }
+
+    const StyledText& text_;
+    const LayoutOptions& options_;
+    std::vector<Char> chars_;
+    TextLayout layout_;
+};
+
+}  // namespace
+
+int TextLayouter::pixelSize(double size, double scale) {
+    if (!std::isfinite(size) || !std::isfinite(scale))
+        return 1;
+    const double px = std::round(std::clamp(size, RunStyle::MIN_SIZE, RunStyle::MAX_SIZE) * scale);
+    return static_cast<int>(std::clamp(px, 1.0, static_cast<double>(FontLibrary::MAX_PIXEL_SIZE)));
+}
+
+TextLayout TextLayouter::layout(const StyledText& text, const LayoutOptions& options) {
+    return Builder(text, options).build();
+}
+
+}  // namespace platform::text

@@ -1,0 +1,491 @@
+#include "platform/media/VideoStream.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/display/VideoPlane.h"
+#include "platform/loop/Loop.h"
+#include "platform/media/MediaClips.h"
+#include "platform/net/TestHttpServer.h"
+
+using namespace platform;
+using namespace platform::media;
+using mediatest::Clip;
+using E = VideoStreamEvent;
+
+namespace {
+
+constexpr Millis WATCHDOG_MS = 20000;
+
+std::string fileName(Clip clip) {
+    return std::filesystem::path(mediatest::clipPath(clip)).filename().string();
+}
+
+std::string readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int threadCount() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        ++n;
+    }
+    return n;
+}
+
+std::string names(const std::vector<E>& events) {
+    std::string text;
+    for (E e : events) {
+        text += std::string(videoStreamEventName(e)) + " ";
+    }
+    return text;
+}
+
+// Starving for a moment on a busy machine is legitimate: drop each BufferEmpty together with
+// the BufferFull that ends it.
+std::vector<E> withoutRebuffering(const std::vector<E>& events) {
+    std::vector<E> kept;
+    bool starving = false;
+    for (E e : events) {
+        if (e == E::BufferEmpty) {
+            starving = true;
+        } else if (e == E::BufferFull && starving) {
+            starving = false;
+        } else {
+            kept.push_back(e);
+        }
+    }
+    return kept;
+}
+
+struct Recorder {
+    std::vector<E> events;
+    std::vector<std::chrono::steady_clock::time_point> times;
+
+    VideoStream::Listener listener() {
+        return [this](E e) {
+            events.push_back(e);
+            times.push_back(std::chrono::steady_clock::now());
+        };
+    }
+    int count(E e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
+    bool has(E e) const { return count(e) > 0; }
+    // Seconds between the first a and the last b.
+    double secondsBetween(E a, E b) const {
+        const auto first = std::find(events.begin(), events.end(), a);
+        const auto last = std::find(events.rbegin(), events.rend(), b);
+        if (first == events.end() || last == events.rend()) {
+            return -1;
+        }
+        return std::chrono::duration<double>(times[std::distance(last, events.rend()) - 1] -
+                                             times[std::distance(events.begin(), first)])
+            .count();
+    }
+};
+
+class VideoStreamTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        for (Clip clip : {Clip::H264Aac, Clip::Vp9Opus, Clip::VideoOnly, Clip::AudioOnly, Clip::IndexLast,
+                          Clip::NotAVideo}) {
+            mediatest::clipPath(clip);
+        }
+    }
+
+    void SetUp() override {
+        httplib::Server& s = http.server();
+        s.set_mount_point("/media", mediatest::clipFolder());
+        s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+            std::lock_guard lock(rangesMutex);
+            if (req.has_header("Range")) {
+                ranges.push_back(req.get_header_value("Range"));
+            }
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
+        s.Get("/error", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content("broken", "text/plain");
+        });
+        s.Get("/empty",
+              [](const httplib::Request&, httplib::Response& res) { res.set_content("", "video/mp4"); });
+        s.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(1000000, "video/mp4",
+                                     [this](std::size_t, std::size_t, httplib::DataSink&) {
+                                         for (int i = 0; i < 1000 && !http.stopping(); ++i) {
+                                             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                         }
+                                         return false;
+                                     });
+        });
+        s.Get("/huge", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(std::size_t{1} << 30, "video/mp4",
+                                     [this](std::size_t, std::size_t length, httplib::DataSink& sink) {
+                                         static const std::string line(4096, 'z');
+                                         sink.write(line.data(), std::min(length, line.size()));
+                                         return !http.stopping();
+                                     });
+        });
+        // The whole clip is announced, but the connection drops after 40 % of it.
+        s.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
+            auto bytes = std::make_shared<std::string>(readWhole(mediatest::clipPath(Clip::H264Aac)));
+            res.set_content_provider(
+                bytes->size(), "video/mp4",
+                [bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                    if (offset >= bytes->size() * 2 / 5) {
+                        return false;
+                    }
+                    sink.write(bytes->data() + offset, std::min<std::size_t>(length, 16384));
+                    return true;
+                });
+        });
+        // 60 % of a clip at once, then nothing for 1.5 s, then the rest.
+        s.Get(R"(/pausing/(\w+))", [this](const httplib::Request& req, httplib::Response& res) {
+            const Clip clip = req.matches[1] == "video" ? Clip::VideoOnly : Clip::AudioOnly;
+            auto bytes = std::make_shared<std::string>(readWhole(mediatest::clipPath(clip)));
+            res.set_content_provider(
+                bytes->size(), "video/mp4",
+                [this, bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                    const std::size_t pauseAt = bytes->size() * 3 / 5;
+                    if (offset == pauseAt) {
+                        for (int i = 0; i < 150 && !http.stopping(); ++i) {
+                            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                        }
+                    }
+                    const std::size_t end = offset < pauseAt ? pauseAt : bytes->size();
+                    sink.write(bytes->data() + offset, std::min(length, end - offset));
+                    return true;
+                });
+        });
+        // A clip whose file simply ends early (the index is at the front).
+        s.Get("/short.mp4", [](const httplib::Request&, httplib::Response& res) {
+            const std::string bytes = readWhole(mediatest::clipPath(Clip::H264Aac));
+            res.set_content(bytes.substr(0, bytes.size() * 2 / 5), "video/mp4");
+        });
+        http.start();
+    }
+
+    std::string url(Clip clip) const { return http.url("/media/" + fileName(clip)); }
+
+    bool runUntil(const std::function<bool()>& done, Millis ms = WATCHDOG_MS) {
+        return loop.runUntil(done, ms);
+    }
+    void runFor(Millis ms) {
+        loop.runUntil([] { return false; }, ms);
+    }
+    // The first BufferFull after the last occurrence of `after`.
+    bool runUntilFullAfter(const Recorder& r, E after) {
+        return runUntil([&] {
+            const auto last = std::find(r.events.rbegin(), r.events.rend(), after);
+            return last != r.events.rend() && std::find(r.events.rbegin(), last, E::BufferFull) != last;
+        });
+    }
+
+    std::vector<std::string> rangeRequests() {
+        std::lock_guard lock(rangesMutex);
+        return ranges;
+    }
+
+    nettest::TestHttpServer http;
+    std::mutex rangesMutex;
+    std::vector<std::string> ranges;
+    Loop loop{ClockKind::Real};
+    display::VideoPlane plane;
+};
+
+struct PlayCase {
+    const char* name;
+    Clip clip;
+    bool overHttp;
+    bool video;
+    bool audio;
+    double length;
+};
+
+class FullPlayTest : public VideoStreamTest, public ::testing::WithParamInterface<PlayCase> {};
+
+TEST_P(FullPlayTest, PlaysToTheEndWithNotificationsInOrder) {
+    const PlayCase& c = GetParam();
+    Recorder r;
+    VideoStream stream(loop);
+    stream.setListener(r.listener());
+    stream.attachPlane(&plane);
+    stream.play(c.overHttp ? url(c.clip) : mediatest::clipPath(c.clip));
+    ASSERT_TRUE(runUntil([&] { return r.has(E::PlaybackStopped) || r.has(E::NotFound); })) << names(r.events);
+
+    EXPECT_EQ(withoutRebuffering(r.events), (std::vector<E>{E::PlaybackStarted, E::Metadata, E::BufferFull,
+                                                            E::BufferFlushed, E::PlaybackStopped}))
+        << names(r.events);
+    const VideoMetadata meta = stream.metadata();
+    EXPECT_NEAR(meta.length, c.length, 0.15);
+    EXPECT_NEAR(stream.length(), c.length, 0.15);
+    EXPECT_EQ(meta.hasVideo, c.video);
+    EXPECT_EQ(meta.hasAudio, c.audio);
+    EXPECT_EQ(meta.width, c.video ? 320 : 0);
+    EXPECT_EQ(meta.height, c.video ? 180 : 0);
+    const auto size = static_cast<std::int64_t>(std::filesystem::file_size(mediatest::clipPath(c.clip)));
+    EXPECT_EQ(stream.bytesTotal(), size);
+    EXPECT_EQ(stream.bytesLoaded(), size);
+    EXPECT_GE(stream.currentTime(), c.length - 0.3);
+    EXPECT_LE(stream.currentTime(), meta.length);
+    // In real time, not as fast as the machine can decode.
+    EXPECT_GE(r.secondsBetween(E::BufferFull, E::PlaybackStopped), 0.8 * c.length);
+    if (c.video) {
+        EXPECT_GE(plane.frameSerial(), static_cast<std::uint64_t>(0.6 * 25 * c.length));
+        EXPECT_EQ(plane.frame().width, 320);
+        EXPECT_EQ(plane.frame().height, 180);
+    } else {
+        EXPECT_FALSE(plane.hasFrame());
+    }
+    // Already stopped: closing reports nothing more.
+    const std::size_t before = r.events.size();
+    stream.close();
+    EXPECT_EQ(r.events.size(), before);
+    EXPECT_FALSE(plane.hasFrame());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, FullPlayTest,
+    ::testing::Values(PlayCase{"H264AacOverHttp", Clip::H264Aac, true, true, true, 5.0},
+                      PlayCase{"Vp9OpusOverHttp", Clip::Vp9Opus, true, true, true, 5.0},
+                      PlayCase{"VideoWithoutAudioFromFile", Clip::VideoOnly, false, true, false, 2.0},
+                      PlayCase{"AudioWithoutVideoOverHttp", Clip::AudioOnly, true, false, true, 2.0}),
+    [](const ::testing::TestParamInfo<PlayCase>& param) { return param.param.name; });
+
+TEST_F(VideoStreamTest, PauseHoldsThePositionAndResumeGoesOn) {
+    Recorder r;
+    VideoStream stream(loop);
+    stream.setListener(r.listener());
+    stream.attachPlane(&plane);
+    stream.play(url(Clip::H264Aac));
+    ASSERT_TRUE(runUntil([&] { return r.has(E::BufferFull); })) << names(r.events);
+    runFor(300);
+    stream.pause();
+    stream.pause();
+    ASSERT_TRUE(runUntil([&] { return r.has(E::Paused); }));
+    EXPECT_TRUE(stream.isPaused());
+    runFor(100);  // the picture due at the moment of the pause may still come
+    const double held = stream.currentTime();
+    const std::uint64_t picture = plane.frameSerial();
+    EXPECT_GT(held, 0.1);
+    runFor(400);
+    EXPECT_EQ(stream.currentTime(), held);
+    EXPECT_EQ(plane.frameSerial(), picture);
+    stream.resume();
+    ASSERT_TRUE(runUntil([&] { return r.has(E::Unpaused); }));
+    runFor(400);
+    EXPECT_GT(stream.currentTime(), held + 0.2);
+    EXPECT_GT(plane.frameSerial(), picture);
+    EXPECT_EQ(r.count(E::Paused), 1);
+    EXPECT_EQ(r.count(E::Unpaused), 1);
+
+    // Closing while playing reports the stop at once, and nothing after it.
+    stream.close();
+    ASSERT_FALSE(r.events.empty());
+    EXPECT_EQ(r.events.back(), E::PlaybackStopped);
+    const std::size_t closedAt = r.events.size();
+    runFor(100);
+    EXPECT_EQ(r.events.size(), closedAt);
+    EXPECT_EQ(stream.currentTime(), 0.0);
+}
+
+TEST_F(VideoStreamTest, SeekLandsNearTheTargetAndAsksForByteRanges) {
+    Recorder r;
+    VideoStreamOptions options;
+    options.readAheadSeconds = 1;  // so the target has not arrived yet
+    VideoStream stream(loop, options);
+    stream.setListener(r.listener());
+    stream.attachPlane(&plane);
+    stream.play(url(Clip::H264Aac));
+    ASSERT_TRUE(runUntil([&] { return r.has(E::BufferFull); })) << names(r.events);
+
+    // Mid-way between key frames (one every 2 s).
+    stream.seek(3.3);
+    ASSERT_TRUE(runUntilFullAfter(r, E::SeekDone)) << names(r.events);
+    EXPECT_NEAR(stream.currentTime(), 3.3, 0.5);
+
+    // Back, while paused: the data there is gone from the buffers, so it is asked for again
+    // by range; the picture at the new position shows, and the position holds.
+    stream.pause();
+    ASSERT_TRUE(runUntil([&] { return r.has(E::Paused); }));
+    const std::uint64_t picture = plane.frameSerial();
+    stream.seek(1.2);
+    ASSERT_TRUE(runUntilFullAfter(r, E::SeekDone)) << names(r.events);
+    runFor(200);
+    EXPECT_TRUE(stream.isPaused());
+    EXPECT_NEAR(stream.currentTime(), 1.2, 0.5);
+    EXPECT_GT(plane.frameSerial(), picture);
+    const auto requested = rangeRequests();
+    EXPECT_TRUE(std::any_of(requested.begin(), requested.end(), [](const std::string& range) {
+        return range != "bytes=0-";
+    })) << "no byte-range request after seeking back";
+    const double held = stream.currentTime();
+    runFor(200);
+    EXPECT_EQ(stream.currentTime(), held);
+
+    // Near the end: the rest arrives and plays out.
+    stream.resume();
+    stream.seek(4.6);
+    ASSERT_TRUE(runUntil([&] { return r.has(E::PlaybackStopped); })) << names(r.events);
+    EXPECT_GE(stream.currentTime(), 4.6);
+
+    EXPECT_EQ(withoutRebuffering(r.events),
+              (std::vector<E>{E::PlaybackStarted, E::Metadata, E::BufferFull,           //
+                              E::SeekStarted, E::SeekDone, E::BufferFull,               //
+                              E::Paused, E::SeekStarted, E::SeekDone, E::BufferFull,    //
+                              E::Unpaused, E::SeekStarted, E::SeekDone, E::BufferFull,  //
+                              E::BufferFlushed, E::PlaybackStopped}))
+        << names(r.events);
+}
+
+TEST_F(VideoStreamTest, UnreachableOrNotAVideoIsNotFound) {
+    const int threadsBefore = threadCount();
+    const std::vector<std::string> addresses = {
+        "http://127.0.0.1:" + std::to_string(nettest::closedPort()) + "/video.mp4",  // refused
+        http.url("/missing.mp4"),                                                    // 404
+        http.url("/error"),                                                          // 500
+        http.url("/empty"),                                                          // empty body
+        url(Clip::NotAVideo),                                                        // text
+        http.url("/huge"),                                                           // 1 GB of text
+        http.url("/slow"),                                                           // headers, then nothing
+        url(Clip::IndexLast),                                                        // its index cut off
+        mediatest::clipPath(Clip::NotAVideo),                                        // a local text file
+        mediatest::clipFolder() + "/no-such-file.mp4",                               // a missing file
+        "ftp://127.0.0.1/video.mp4",                                                 // not a web address
+    };
+    VideoStreamOptions options;
+    options.ioTimeoutMs = 500;
+    std::vector<Recorder> recorders(addresses.size());
+    std::vector<std::unique_ptr<VideoStream>> streams;
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        streams.push_back(std::make_unique<VideoStream>(loop, options));
+        streams.back()->setListener(recorders[i].listener());
+        streams.back()->attachPlane(&plane);
+        streams.back()->play(addresses[i]);
+    }
+    ASSERT_TRUE(runUntil([&] {
+        return std::all_of(recorders.begin(), recorders.end(),
+                           [](const Recorder& r) { return !r.events.empty(); });
+    })) << "a stream neither started nor failed";
+    runFor(100);
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        EXPECT_EQ(recorders[i].events, std::vector<E>{E::NotFound})
+            << addresses[i] << ": " << names(recorders[i].events);
+        EXPECT_EQ(streams[i]->currentTime(), 0.0);
+    }
+    EXPECT_FALSE(plane.hasFrame());
+    streams.clear();
+    EXPECT_EQ(threadCount(), threadsBefore);
+}
+
+TEST_F(VideoStreamTest, ATruncatedVideoPlaysWhatArrivedAndStops) {
+    const std::vector<std::string> addresses = {http.url("/cut"), http.url("/short.mp4")};
+    std::vector<Recorder> recorders(addresses.size());
+    std::vector<std::unique_ptr<VideoStream>> streams;
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        streams.push_back(std::make_unique<VideoStream>(loop));
+        streams.back()->setListener(recorders[i].listener());
+        streams.back()->play(addresses[i]);
+    }
+    ASSERT_TRUE(runUntil([&] {
+        return std::all_of(recorders.begin(), recorders.end(),
+                           [](const Recorder& r) { return r.has(E::PlaybackStopped) || r.has(E::NotFound); });
+    })) << names(recorders[0].events)
+        << "/ " << names(recorders[1].events);
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        SCOPED_TRACE(addresses[i]);
+        EXPECT_EQ(withoutRebuffering(recorders[i].events),
+                  (std::vector<E>{E::PlaybackStarted, E::Metadata, E::BufferFull, E::BufferFlushed,
+                                  E::PlaybackStopped}))
+            << names(recorders[i].events);
+        EXPECT_NEAR(streams[i]->length(), 5.0, 0.15);
+        EXPECT_GT(streams[i]->currentTime(), 0.5);
+        EXPECT_LT(streams[i]->currentTime(), 4.0);
+    }
+}
+
+TEST_F(VideoStreamTest, StarvingWhilePlayingReportsBufferEmptyUntilDataArrives) {
+    // Audio starves the device callback; video alone starves the picture clock.
+    const std::vector<std::string> addresses = {http.url("/pausing/audio"), http.url("/pausing/video")};
+    VideoStreamOptions options;
+    options.bufferSeconds = 0.5;
+    std::vector<Recorder> recorders(addresses.size());
+    std::vector<std::unique_ptr<VideoStream>> streams;
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        streams.push_back(std::make_unique<VideoStream>(loop, options));
+        streams.back()->setListener(recorders[i].listener());
+        streams.back()->play(addresses[i]);
+    }
+    double heldAt[2] = {-1, -1};
+    ASSERT_TRUE(runUntil([&] {
+        for (std::size_t i = 0; i < addresses.size(); ++i) {
+            if (heldAt[i] < 0 && recorders[i].has(E::BufferEmpty)) {
+                heldAt[i] = streams[i]->currentTime();
+            }
+        }
+        return std::all_of(recorders.begin(), recorders.end(),
+                           [](const Recorder& r) { return r.has(E::PlaybackStopped) || r.has(E::NotFound); });
+    })) << names(recorders[0].events)
+        << "/ " << names(recorders[1].events);
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        SCOPED_TRACE(addresses[i]);
+        EXPECT_EQ(recorders[i].events,
+                  (std::vector<E>{E::PlaybackStarted, E::Metadata, E::BufferFull, E::BufferEmpty,
+                                  E::BufferFull, E::BufferFlushed, E::PlaybackStopped}))
+            << names(recorders[i].events);
+        // Starved short of the end, then played the rest.
+        EXPECT_GT(heldAt[i], 0.5);
+        EXPECT_LT(heldAt[i], 1.6);
+        EXPECT_GE(streams[i]->currentTime(), 1.7);
+    }
+}
+
+TEST_F(VideoStreamTest, ClosingLeavesNoThreadBehind) {
+    const int threadsBefore = threadCount();
+    Recorder playing;
+    Recorder opening;
+    Recorder dropped;
+    {
+        VideoStream stream(loop);
+        stream.setListener(playing.listener());
+        stream.attachPlane(&plane);
+        stream.play(url(Clip::Vp9Opus));
+        ASSERT_TRUE(runUntil([&] { return playing.has(E::BufferFull); })) << names(playing.events);
+        EXPECT_GT(threadCount(), threadsBefore);
+        stream.close();
+        EXPECT_EQ(threadCount(), threadsBefore);
+        EXPECT_EQ(playing.events.back(), E::PlaybackStopped);
+
+        // Again, on a connection that never delivers: close does not wait for its time-out.
+        stream.setListener(opening.listener());
+        stream.play(http.url("/slow"));
+        runFor(100);
+        const auto start = std::chrono::steady_clock::now();
+        stream.close();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        EXPECT_EQ(threadCount(), threadsBefore);
+        EXPECT_TRUE(opening.events.empty());
+
+        // A new play replaces the old one without a stop; the destructor reports nothing.
+        stream.setListener(dropped.listener());
+        stream.play(url(Clip::H264Aac));
+        ASSERT_TRUE(runUntil([&] { return dropped.has(E::BufferFull); }));
+        stream.play(url(Clip::Vp9Opus));
+        ASSERT_TRUE(runUntil([&] { return dropped.count(E::BufferFull) == 2; })) << names(dropped.events);
+        EXPECT_EQ(dropped.count(E::PlaybackStopped), 0);
+        EXPECT_EQ(dropped.count(E::PlaybackStarted), 2);
+    }
+    EXPECT_EQ(dropped.count(E::PlaybackStopped), 0);
+    EXPECT_EQ(threadCount(), threadsBefore);
+}
+
+}  // namespace

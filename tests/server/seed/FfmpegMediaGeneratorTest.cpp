@@ -1,0 +1,87 @@
+// One small real run of the media generator: the files ffmpeg makes, and that a second run keeps them.
+#include "seed/FfmpegMediaGenerator.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "seed/FontLocator.h"
+#include "seed/PictureLayout.h"
+#include "seed/ProcessRunner.h"
+
+namespace server::seed {
+namespace {
+
+std::string read(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::uint32_t bigEndian(const std::string& bytes, std::size_t at) {
+    return (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) << 24) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 16) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 8) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3]));
+}
+
+TEST(FfmpegMediaGeneratorTest, MakesVideosInThreeSizesAndTextPictures) {
+    std::filesystem::path font;
+    try {
+        font = FontLocator::chineseFont();
+    } catch (const std::exception& error) {
+        GTEST_SKIP() << error.what();
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / "orbilo-media-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    std::filesystem::path media = pattern;
+
+    MediaJobs jobs;
+    MediaJobs::Video video;
+    video.outputs = {"videos/a-low.mp4", "videos/a-medium.mp4", "videos/a-high.mp4"};
+    video.title = "第1课 认识数字";
+    video.subtitle = "小学一年级数学";
+    video.seconds = 2;
+    video.colour = "0x2f6db5";
+    jobs.videos.push_back(video);
+    jobs.pictures.push_back(
+        PictureLayout::question("exercises/1/q.png", "计算：3 + 9 = ？", {"A. 12", "B. 11"}));
+    jobs.pictures.push_back(PictureLayout::examplePage("exercises/2/q (2).png", "分析：凑十法", 2, 2));
+
+    std::ostringstream logText;
+    util::Log log(&logText);
+    FfmpegMediaGenerator generator({font, 2, 4, "ffmpeg"}, log);
+    generator.generate(jobs, media);
+
+    for (const auto& output : video.outputs) {
+        std::string bytes = read(media / output);
+        ASSERT_GT(bytes.size(), 1000u) << output;
+        EXPECT_EQ(bytes.substr(4, 4), "ftyp") << output;
+        // faststart: the index comes before the media data, so playback can begin at once.
+        EXPECT_LT(bytes.find("moov"), bytes.find("mdat")) << output;
+    }
+    ProcessRunner::Result probe = ProcessRunner::run(
+        {"ffprobe", "-v", "error", "-select_streams", "v", "-show_entries", "stream=codec_name,width,height",
+         "-of", "csv=p=0", (media / "videos/a-low.mp4").string()});
+    if (probe.exitCode == 0) {
+        EXPECT_EQ(probe.output, "h264,320,180\n");
+    }
+    std::string png = read(media / "exercises/2/q (2).png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_EQ(bigEndian(png, 16), 1600u);
+    EXPECT_EQ(bigEndian(png, 20), 900u);
+    std::string question = read(media / "exercises/1/q.png");
+    EXPECT_EQ(bigEndian(question, 16), static_cast<std::uint32_t>(PictureLayout::SHEET_WIDTH));
+
+    auto before = std::filesystem::last_write_time(media / "videos/a-high.mp4");
+    generator.generate(jobs, media);
+    EXPECT_EQ(std::filesystem::last_write_time(media / "videos/a-high.mp4"), before);
+    EXPECT_NE(logText.str().find("generating 0 videos and 0 pictures"), std::string::npos) << logText.str();
+    std::filesystem::remove_all(media);
+}
+
+}  // namespace
+}  // namespace server::seed
