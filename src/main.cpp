@@ -1,7 +1,12 @@
-// Process entry: opens the window (or runs headless), runs the loop, ends when
-// the window closes. The application's Portal takes over from here.
+// Process entry: the loop, the HTTP client of the whole run, the window
+// (headless when no display can be opened) with the Portal on its stage; runs
+// the loop until the application ends.
 
+#include <memory>
+
+#include "Portal.h"
 #include "platform/loop/Loop.h"
+#include "platform/net/HttpClient.h"
 #include "platform/system/SignalQuit.h"
 #include "platform/system/Trace.h"
 #include "platform/window/Window.h"
@@ -9,6 +14,7 @@
 int main() {
     platform::Loop loop;
     platform::system::quitLoopOnTerminationSignals(loop);
+    platform::net::HttpClient http(loop);
     auto options = platform::window::WindowOptions::fromEnvironment();
     auto window = platform::window::Window::create(loop, options);
     if (!window && options.mode != platform::window::WindowMode::Headless) {
@@ -20,5 +26,6 @@ int main() {
         platform::system::trace(window.error().message);
         return 1;
     }
+    window.value()->stage().addChild(std::make_unique<Portal>());
     return loop.run();
 }

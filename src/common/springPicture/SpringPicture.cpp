@@ -7,11 +7,14 @@ namespace common::springPicture {
 
 using platform::display::Event;
 
-SpringPicture::SpringPicture() { onDestroy(this, &SpringPicture::dropSpring); }
+SpringPicture::SpringPicture() {
+    onDestroy(this, &SpringPicture::dropSpring);
+}
 
 void SpringPicture::onPictureArrived() {
     auto* picture = content();
-    if (picture == nullptr) return;
+    if (picture == nullptr)
+        return;
     angle_ = START_ANGLE;
     fullWidth_ = picture->width();
     fullHeight_ = picture->height();
@@ -34,7 +37,8 @@ void SpringPicture::onFrame(Event&) {
 
 void SpringPicture::placeAt(double scale) {
     auto* picture = content();
-    if (picture == nullptr) return;
+    if (picture == nullptr)
+        return;
     const double w = fullWidth_ * scale;
     const double h = fullHeight_ * scale;
     picture->setWidth(w);
@@ -43,11 +47,14 @@ void SpringPicture::placeAt(double scale) {
 }
 
 void SpringPicture::stopSpring() {
-    if (!springing_) return;
+    if (!springing_)
+        return;
     springing_ = false;
     detachEvent(Event::ENTER_FRAME, this, &SpringPicture::onFrame);
 }
 
-void SpringPicture::dropSpring(orvex::events::OVEvent&) { stopSpring(); }
+void SpringPicture::dropSpring(orvex::events::OVEvent&) {
+    stopSpring();
+}
 
 }  // namespace common::springPicture

@@ -75,17 +75,25 @@ std::optional<Origin> originOf(const std::string& url) {
 
 }  // namespace
 
-void Server::URL(const std::string& base) { settings().base = base; }
+void Server::URL(const std::string& base) {
+    settings().base = base;
+}
 
-const std::string& Server::baseURL() { return settings().base; }
+const std::string& Server::baseURL() {
+    return settings().base;
+}
 
-const std::string& Server::token() { return settings().authorization; }
+const std::string& Server::token() {
+    return settings().authorization;
+}
 
 void Server::addToken(const std::string& type, const std::string& value) {
     settings().authorization = type + " " + value;
 }
 
-void Server::removeToken() { settings().authorization.clear(); }
+void Server::removeToken() {
+    settings().authorization.clear();
+}
 
 platform::net::HttpRequest Server::createURLRequest(const std::string& path, const std::string& method) {
     return makeRequest(settings().base + path, method);

@@ -19,19 +19,20 @@ double MediaClock::get() const {
     return valueAt(now);
 }
 
-void MediaClock::set(double pts, int serial, bool running) {
+void MediaClock::set(double pts, int serial) {
     const double now = steadySeconds();
     std::lock_guard lock(mutex_);
     pts_ = pts;
     at_ = now;
     serial_ = serial;
-    running_ = running;
+    running_ = false;
+    held_ = true;
 }
 
 void MediaClock::update(double pts, int serial) {
     const double now = steadySeconds();
     std::lock_guard lock(mutex_);
-    if (serial != serial_) {
+    if (held_ || serial != serial_) {
         return;
     }
     pts_ = pts;
@@ -39,25 +40,28 @@ void MediaClock::update(double pts, int serial) {
     running_ = true;
 }
 
-void MediaClock::setRunning(bool running) {
+void MediaClock::hold() {
     const double now = steadySeconds();
     std::lock_guard lock(mutex_);
-    if (running_ == running) {
-        return;
-    }
     pts_ = valueAt(now);
     at_ = now;
-    running_ = running;
+    running_ = false;
+    held_ = true;
+}
+
+void MediaClock::release(bool running) {
+    const double now = steadySeconds();
+    std::lock_guard lock(mutex_);
+    held_ = false;
+    if (running && !running_) {
+        at_ = now;
+        running_ = true;
+    }
 }
 
 int MediaClock::serial() const {
     std::lock_guard lock(mutex_);
     return serial_;
-}
-
-bool MediaClock::running() const {
-    std::lock_guard lock(mutex_);
-    return running_;
 }
 
 }  // namespace platform::media

@@ -1,7 +1,7 @@
 #pragma once
-// The playback position. The audio callback sets it from the samples it hands to the device
+// The playback position. The audio callback moves it from the samples it hands to the device
 // (the master clock); without audio it runs on the steady wall clock. While it is held
-// (paused, buffering, stopped) it stands still.
+// (paused, buffering, stopped) it stands still, and nothing but set() moves it.
 
 #include <mutex>
 
@@ -11,15 +11,16 @@ class MediaClock {
 public:
     // Seconds of the position, now.
     double get() const;
-    // The position is pts at this instant, under serial; running or held from here on.
-    void set(double pts, int serial, bool running);
-    // As set(pts, serial, true), but only while the clock still has that serial: a late
-    // update from before a seek is ignored.
+    // The position is pts at this instant, under serial (a seek or the start); held.
+    void set(double pts, int serial);
+    // From the audio callback: the position is pts now and runs on. Ignored while held, and
+    // when the serial is not the clock's: a late update from before a seek or a hold.
     void update(double pts, int serial);
-    // Keeps the current position and runs or holds from here on.
-    void setRunning(bool running);
+    // Stops the clock where it is; updates are ignored until release().
+    void hold();
+    // Accepts updates again; running: also runs on the wall clock from here.
+    void release(bool running);
     int serial() const;
-    bool running() const;
 
     static double steadySeconds();
 
@@ -31,6 +32,7 @@ private:
     double at_ = 0;
     int serial_ = 0;
     bool running_ = false;
+    bool held_ = true;
 };
 
 }  // namespace platform::media

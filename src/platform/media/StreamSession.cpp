@@ -332,7 +332,7 @@ bool StreamSession::openInput() {
     {
         std::lock_guard lock(mutex_);
         metadata_ = meta;
-        clock_.set(0, audioIndex_ >= 0 ? audioPackets_.serial() : videoPackets_.serial(), false);
+        clock_.set(0, audioIndex_ >= 0 ? audioPackets_.serial() : videoPackets_.serial());
         opened_ = true;
         post(VideoStreamEvent::PlaybackStarted);
         post(VideoStreamEvent::Metadata);
@@ -417,10 +417,13 @@ bool StreamSession::queuesFull() const {
 }
 
 bool StreamSession::decodedReady() const {
+    // Output from before a seek does not count: it is dropped on sight.
+    const int videoSerial = videoPackets_.serial();
+    const int audioSerial = audioPackets_.serial();
     const bool video =
-        videoIndex_ < 0 || pictures_.size() > 0 || videoDecoder_->drainedSerial() == videoPackets_.serial();
+        videoIndex_ < 0 || videoOutputSerial_ == videoSerial || videoDecoder_->drainedSerial() == videoSerial;
     const bool audio =
-        audioIndex_ < 0 || samples_.size() > 0 || audioDecoder_->drainedSerial() == audioPackets_.serial();
+        audioIndex_ < 0 || audioOutputSerial_ == audioSerial || audioDecoder_->drainedSerial() == audioSerial;
     return video && audio;
 }
 
@@ -428,10 +431,22 @@ void StreamSession::updateGate() {
     const bool open = !paused_ && buffer_ == Buffer::Full && !stopped_;
     gate_ = open;
     if (!open) {
-        clock_.setRunning(false);
-    } else if (audioIndex_ < 0 || audioDrainedSerial_ == audioPackets_.serial()) {
-        clock_.setRunning(true);  // the wall clock; with audio the device callback moves it
+        clock_.hold();
+    } else {
+        // The wall clock runs by itself; with audio the device callback moves it.
+        clock_.release(audioIndex_ < 0 || audioDrainedSerial_ == audioPackets_.serial());
     }
+}
+
+double StreamSession::bufferedEnd() const {
+    double end = std::numeric_limits<double>::infinity();
+    if (videoIndex_ >= 0) {
+        end = std::min(end, bufferedEnd_[0]);
+    }
+    if (audioIndex_ >= 0) {
+        end = std::min(end, bufferedEnd_[1]);
+    }
+    return end;
 }
 
 void StreamSession::starve() {
@@ -440,6 +455,7 @@ void StreamSession::starve() {
         return;
     }
     buffer_ = Buffer::Filling;
+    starvedEnd_ = bufferedEnd();
     updateGate();
     post(VideoStreamEvent::BufferEmpty);
 }
@@ -452,15 +468,10 @@ void StreamSession::judgeBuffer() {
         return;
     }
     if (buffer_ == Buffer::Filling) {
-        const double now = clock_.get();
-        double ahead = std::numeric_limits<double>::infinity();
-        if (videoIndex_ >= 0) {
-            ahead = std::min(ahead, bufferedEnd_[0] - now);
-        }
-        if (audioIndex_ >= 0) {
-            ahead = std::min(ahead, bufferedEnd_[1] - now);
-        }
-        if (endOfData_ || ((ahead >= options_.bufferSeconds || full) && decoded)) {
+        const double end = bufferedEnd();
+        const bool enough =
+            end - clock_.get() >= options_.bufferSeconds && end - starvedEnd_ >= options_.bufferSeconds;
+        if (endOfData_ || ((enough || full) && decoded)) {
             buffer_ = Buffer::Full;
             updateGate();
             post(VideoStreamEvent::BufferFull);
@@ -538,9 +549,10 @@ void StreamSession::handleSeek() {
             dropAudioSerial_ = audioSerial;
         }
         std::lock_guard lock(mutex_);
-        clock_.set(target, audioIndex_ >= 0 ? audioSerial : videoSerial, false);
+        clock_.set(target, audioIndex_ >= 0 ? audioSerial : videoSerial);
         bufferedEnd_[0] = target;
         bufferedEnd_[1] = target;
+        starvedEnd_ = NEVER;
     }
     post(VideoStreamEvent::SeekDone);
 }
@@ -588,6 +600,7 @@ void StreamSession::videoMain() {
         slot->duration = duration;
         slot->serial = serial;
         pictures_.commit();
+        videoOutputSerial_ = serial;
         av_frame_unref(frame.get());
     }
 }
@@ -684,6 +697,7 @@ void StreamSession::audioMain() {
         slot->pts = pts;
         slot->serial = serial;
         samples_.commit();
+        audioOutputSerial_ = serial;
     }
     swr_free(&resampler);
     av_channel_layout_uninit(&inLayout);

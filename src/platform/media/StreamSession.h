@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -93,8 +94,9 @@ private:
     void reachEnd(bool endOfFile);
     bool queuesFull() const;
     bool decodedReady() const;
-    void updateGate();  // mutex_ held
-    void starve();      // a consumer ran dry while playing (any thread)
+    void updateGate();           // mutex_ held
+    void starve();               // a consumer ran dry while playing (any thread)
+    double bufferedEnd() const;  // mutex_ held: where the data of every stream reaches
     void noteBytes();
     double seconds(std::int64_t timestamp, AVRational timeBase) const;
     double dropBefore(int serial, bool video) const;
@@ -145,6 +147,9 @@ private:
     bool endOfData_ = false;
     bool stopped_ = false;
     double bufferedEnd_[2] = {0, 0};  // video, audio: end of the last packet read, seconds
+    // Where the buffered data ended when playback last starved: refilling needs new data
+    // beyond it (decoders hold a few frames back, so the old data alone would starve again).
+    double starvedEnd_ = -std::numeric_limits<double>::infinity();
 
     // Where the decoders start keeping frames after a seek.
     mutable std::mutex dropMutex_;
@@ -156,6 +161,9 @@ private:
     std::atomic<float> volume_{1.0f};
     std::atomic<std::int64_t> bytesLoaded_{0};
     std::atomic<std::int64_t> bytesTotal_{0};
+    // Serial of the newest picture / sample chunk the decoder threads have published.
+    std::atomic<int> videoOutputSerial_{-1};
+    std::atomic<int> audioOutputSerial_{-1};
     std::atomic<int> audioDrainedSerial_{-1};
     std::atomic<int> videoDrainedSerial_{-1};
 

@@ -12,7 +12,7 @@
 namespace orvex_test {
 
 struct RawRequest {
-    std::string requestLine;                                  // "POST /api/X HTTP/1.1"
+    std::string requestLine;                                   // "POST /api/X HTTP/1.1"
     std::vector<std::pair<std::string, std::string>> headers;  // in arrival order
     std::string body;
 };

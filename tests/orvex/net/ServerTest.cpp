@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "platform/system/System.h"
@@ -32,7 +31,6 @@ TEST_F(ServerTest, UserAgentNamesTheSystemAndTheDescriptorVersion) {
     const std::string before = Server::userAgent();
     test::ScopedEnv env("ORBILO_APP_DIR", app.path().string());
     EXPECT_EQ(Server::describeUserAgent(), "vantu (" + platform::system::osDescription() + ") Quor 7.8.9");
-    EXPECT_TRUE(std::regex_match(Server::describeUserAgent(), std::regex(R"(vantu \([^()]+\) Quor 7\.8\.9)")));
     EXPECT_EQ(Server::userAgent(), before) << "built once, never changed";
 }
 
@@ -68,14 +66,10 @@ TEST_F(ServerTest, TheAuthorizationGoesOnlyToTheAPIOrigin) {
         bool authorized;
     };
     const Case cases[] = {
-        {"http://127.0.0.1:8080/videos/a.mp4", true},
-        {"HTTP://127.0.0.1:8080/setup.exe", true},
-        {"http://127.0.0.1:8081/setup.exe", false},
-        {"https://127.0.0.1:8080/setup.exe", false},
-        {"http://127.0.0.2:8080/setup.exe", false},
-        {"http://127.0.0.1:8080@127.0.0.9/setup.exe", false},
-        {"http://127.0.0.1/setup.exe", false},
-        {"setup.exe", false},
+        {"http://127.0.0.1:8080/videos/a.mp4", true}, {"HTTP://127.0.0.1:8080/setup.exe", true},
+        {"http://127.0.0.1:8081/setup.exe", false},   {"https://127.0.0.1:8080/setup.exe", false},
+        {"http://127.0.0.2:8080/setup.exe", false},   {"http://127.0.0.1:8080@127.0.0.9/setup.exe", false},
+        {"http://127.0.0.1/setup.exe", false},        {"setup.exe", false},
     };
     for (const Case& c : cases) {
         const auto headers = Server::createLongURLRequest(c.url).headers;

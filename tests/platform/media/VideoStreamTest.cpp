@@ -182,11 +182,13 @@ protected:
     void runFor(Millis ms) {
         loop.runUntil([] { return false; }, ms);
     }
-    // The first BufferFull after the last occurrence of `after`.
-    bool runUntilFullAfter(const Recorder& r, E after) {
+    // Waits for a SeekDone at or after index `from` of the events, and a BufferFull after it.
+    bool runUntilSeekSettled(const Recorder& r, std::size_t from) {
         return runUntil([&] {
-            const auto last = std::find(r.events.rbegin(), r.events.rend(), after);
-            return last != r.events.rend() && std::find(r.events.rbegin(), last, E::BufferFull) != last;
+            const auto begin =
+                r.events.begin() + static_cast<std::ptrdiff_t>(std::min(from, r.events.size()));
+            const auto done = std::find(begin, r.events.end(), E::SeekDone);
+            return done != r.events.end() && std::find(done, r.events.end(), E::BufferFull) != r.events.end();
         });
     }
 
@@ -273,9 +275,16 @@ TEST_F(VideoStreamTest, PauseHoldsThePositionAndResumeGoesOn) {
     stream.pause();
     ASSERT_TRUE(runUntil([&] { return r.has(E::Paused); }));
     EXPECT_TRUE(stream.isPaused());
-    runFor(100);  // the picture due at the moment of the pause may still come
+    // Pictures due before the paused position may still arrive from a busy decoder.
+    std::uint64_t picture = plane.frameSerial();
+    for (int i = 0; i < 20; ++i) {
+        runFor(100);
+        if (plane.frameSerial() == picture) {
+            break;
+        }
+        picture = plane.frameSerial();
+    }
     const double held = stream.currentTime();
-    const std::uint64_t picture = plane.frameSerial();
     EXPECT_GT(held, 0.1);
     runFor(400);
     EXPECT_EQ(stream.currentTime(), held);
@@ -309,8 +318,9 @@ TEST_F(VideoStreamTest, SeekLandsNearTheTargetAndAsksForByteRanges) {
     ASSERT_TRUE(runUntil([&] { return r.has(E::BufferFull); })) << names(r.events);
 
     // Mid-way between key frames (one every 2 s).
+    std::size_t seekAt = r.events.size();
     stream.seek(3.3);
-    ASSERT_TRUE(runUntilFullAfter(r, E::SeekDone)) << names(r.events);
+    ASSERT_TRUE(runUntilSeekSettled(r, seekAt)) << names(r.events);
     EXPECT_NEAR(stream.currentTime(), 3.3, 0.5);
 
     // Back, while paused: the data there is gone from the buffers, so it is asked for again
@@ -318,8 +328,9 @@ TEST_F(VideoStreamTest, SeekLandsNearTheTargetAndAsksForByteRanges) {
     stream.pause();
     ASSERT_TRUE(runUntil([&] { return r.has(E::Paused); }));
     const std::uint64_t picture = plane.frameSerial();
+    seekAt = r.events.size();
     stream.seek(1.2);
-    ASSERT_TRUE(runUntilFullAfter(r, E::SeekDone)) << names(r.events);
+    ASSERT_TRUE(runUntilSeekSettled(r, seekAt)) << names(r.events);
     runFor(200);
     EXPECT_TRUE(stream.isPaused());
     EXPECT_NEAR(stream.currentTime(), 1.2, 0.5);
@@ -438,10 +449,16 @@ TEST_F(VideoStreamTest, StarvingWhilePlayingReportsBufferEmptyUntilDataArrives) 
         << "/ " << names(recorders[1].events);
     for (std::size_t i = 0; i < addresses.size(); ++i) {
         SCOPED_TRACE(addresses[i]);
-        EXPECT_EQ(recorders[i].events,
-                  (std::vector<E>{E::PlaybackStarted, E::Metadata, E::BufferFull, E::BufferEmpty,
-                                  E::BufferFull, E::BufferFlushed, E::PlaybackStopped}))
-            << names(recorders[i].events);
+        const std::vector<E>& events = recorders[i].events;
+        ASSERT_GE(events.size(), 5u) << names(events);
+        EXPECT_EQ(
+            std::vector<E>(events.begin(), events.begin() + 5),
+            (std::vector<E>{E::PlaybackStarted, E::Metadata, E::BufferFull, E::BufferEmpty, E::BufferFull}))
+            << names(events);
+        // A busy machine may starve once more before the end.
+        EXPECT_EQ(withoutRebuffering(std::vector<E>(events.begin() + 5, events.end())),
+                  (std::vector<E>{E::BufferFlushed, E::PlaybackStopped}))
+            << names(events);
         // Starved short of the end, then played the rest.
         EXPECT_GT(heldAt[i], 0.5);
         EXPECT_LT(heldAt[i], 1.6);

@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <thread>
 
@@ -22,11 +21,17 @@ extern char** environ;
 namespace server::cli {
 namespace {
 
-// Reads what the child writes to the pipe until the text holds the pattern or time runs out.
-std::string readUntil(int fd, const std::regex& pattern, std::chrono::milliseconds limit) {
+constexpr std::string_view LISTENING = "listening on 127.0.0.1:";
+
+// Reads what the child writes to the pipe until a whole line holds the text or time runs out.
+std::string readUntil(int fd, std::string_view wanted, std::chrono::milliseconds limit) {
     std::string text;
     auto until = std::chrono::steady_clock::now() + limit;
-    while (!std::regex_search(text, pattern) && std::chrono::steady_clock::now() < until) {
+    auto found = [&] {
+        std::size_t at = text.find(wanted);
+        return at != std::string::npos && text.find('\n', at) != std::string::npos;
+    };
+    while (!found() && std::chrono::steady_clock::now() < until) {
         pollfd ready{fd, POLLIN, 0};
         if (::poll(&ready, 1, 100) > 0) {
             char buffer[512];
@@ -65,11 +70,12 @@ TEST(ServeProcessTest, ServesAndStopsCleanlyOnSigterm) {
     posix_spawn_file_actions_destroy(&actions);
     ::close(errors[1]);
 
-    std::string log =
-        readUntil(errors[0], std::regex("listening on 127\\.0\\.0\\.1:(\\d+)"), std::chrono::seconds(10));
-    std::smatch port;
-    ASSERT_TRUE(std::regex_search(log, port, std::regex("listening on 127\\.0\\.0\\.1:(\\d+)"))) << log;
-    httplib::Client client("127.0.0.1", std::stoi(port[1]));
+    std::string log = readUntil(errors[0], LISTENING, std::chrono::seconds(10));
+    std::size_t at = log.find(LISTENING);
+    ASSERT_NE(at, std::string::npos) << log;
+    int port = std::atoi(log.c_str() + at + LISTENING.size());
+    ASSERT_GT(port, 0) << log;
+    httplib::Client client("127.0.0.1", port);
     auto result = client.Post("/api/Common/GetAppVersion", "{}", "application/json");
     ASSERT_TRUE(result);
     EXPECT_EQ(nlohmann::json::parse(result->body)["State"], 1);
@@ -90,7 +96,7 @@ TEST(ServeProcessTest, ServesAndStopsCleanlyOnSigterm) {
     }
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    log += readUntil(errors[0], std::regex("stopped"), std::chrono::seconds(2));
+    log += readUntil(errors[0], "stopped", std::chrono::seconds(2));
     EXPECT_NE(log.find("POST /api/Common/GetAppVersion 200"), std::string::npos) << log;
     EXPECT_NE(log.find("stopped"), std::string::npos) << log;
     ::close(errors[0]);

@@ -30,7 +30,9 @@ FileLoader::FileLoader(std::optional<std::string> url, std::filesystem::path fil
     }
 }
 
-FileLoader::~FileLoader() { transfer_.abort(); }
+FileLoader::~FileLoader() {
+    transfer_.abort();
+}
 
 void FileLoader::start(const std::string& url, bool longURL) {
     auto request = longURL ? net::Server::createLongURLRequest(url) : net::Server::createURLRequest(url);
@@ -67,6 +69,8 @@ void FileLoader::complete(std::uint64_t bytesReceived) {
     }
 }
 
-void FileLoader::destroy() { transfer_.abort(); }
+void FileLoader::destroy() {
+    transfer_.abort();
+}
 
 }  // namespace orvex::data::cache

@@ -65,8 +65,8 @@ bool DataProvider::isBound(const Element* target) const {
                        [target](const Output& o) { return o.target == target && o.alive; });
 }
 
-bool DataProvider::objectInputData(Element* sender, const nlohmann::ordered_json& parameter, Receiver receiver,
-                                   bool caching) {
+bool DataProvider::objectInputData(Element* sender, const nlohmann::ordered_json& parameter,
+                                   Receiver receiver, bool caching) {
     const std::string parameterText = parameter.dump();
     auto service = adapter_->createJSON();
     sender_ = sender;

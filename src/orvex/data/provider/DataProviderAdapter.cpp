@@ -68,8 +68,9 @@ void DataProviderAdapter::addJSON(std::shared_ptr<JSON::JSONLoader> service) {
 }
 
 void DataProviderAdapter::destroyJOSN(const JSON::JSONLoader* service) {
-    auto it = std::find_if(inFlight_.begin(), inFlight_.end(),
-                           [service](const std::shared_ptr<JSON::JSONLoader>& s) { return s.get() == service; });
+    auto it =
+        std::find_if(inFlight_.begin(), inFlight_.end(),
+                     [service](const std::shared_ptr<JSON::JSONLoader>& s) { return s.get() == service; });
     if (it == inFlight_.end()) {
         return;
     }

@@ -37,8 +37,8 @@ nlohmann::ordered_json PropertyLoader::parseParameters(const std::string& text) 
                 parameters[pair] = nullptr;
             } else {
                 const auto second = pair.find(':', colon + 1);
-                parameters[pair.substr(0, colon)] =
-                    pair.substr(colon + 1, second == std::string::npos ? std::string::npos : second - colon - 1);
+                parameters[pair.substr(0, colon)] = pair.substr(
+                    colon + 1, second == std::string::npos ? std::string::npos : second - colon - 1);
             }
         }
         start = end + 1;

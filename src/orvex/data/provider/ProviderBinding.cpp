@@ -13,7 +13,9 @@ ProviderBinding& ProviderBinding::instance() {
     return *binding;
 }
 
-void ProviderBinding::install() { ui::elements::element::DataBindedSprite::setDataBinding(&instance()); }
+void ProviderBinding::install() {
+    ui::elements::element::DataBindedSprite::setDataBinding(&instance());
+}
 
 void ProviderBinding::declare(ui::elements::element::DataBindedSprite& element, pugi::xml_node dataTag) {
     if (DataProvider* provider = DataProviderAdapter::instance().createProvider(dataTag)) {

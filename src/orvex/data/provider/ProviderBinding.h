@@ -24,8 +24,8 @@ public:
     bool bind(ui::elements::element::DataBindedSprite& element, const std::string& name,
               Callback callback) override;
     std::optional<bool> output(ui::elements::element::DataBindedSprite& element,
-                               const nlohmann::ordered_json& parameter, const std::string& name, bool broadcasting,
-                               bool caching) override;
+                               const nlohmann::ordered_json& parameter, const std::string& name,
+                               bool broadcasting, bool caching) override;
     void detach(ui::elements::element::DataBindedSprite& element) override;
 };
 

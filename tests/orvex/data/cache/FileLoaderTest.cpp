@@ -78,7 +78,9 @@ protected:
     bool ended() const {
         return !reports.empty() && (reports.back().type == "fl2" || reports.back().type == "fl3");
     }
-    bool runUntilEnded() { return loop.runUntil([this] { return ended(); }, 5000); }
+    bool runUntilEnded() {
+        return loop.runUntil([this] { return ended(); }, 5000);
+    }
     fs::path destination() const { return storage.path() / "Orbilo1.2.3.exe"; }
     std::vector<std::string> folderContent() const {
         std::vector<std::string> names;
@@ -137,7 +139,8 @@ TEST_F(FileLoaderTest, APathIsAppendedToTheAPIBaseAndReplacesTheFormerFile) {
 }
 
 TEST_F(FileLoaderTest, AFailureReportsOnceAndWritesNothing) {
-    for (const std::string& url : {api.origin() + "/files/missing.exe", std::string("http://127.0.0.1:1/x.exe")}) {
+    for (const std::string& url :
+         {api.origin() + "/files/missing.exe", std::string("http://127.0.0.1:1/x.exe")}) {
         reports.clear();
         FileLoader loader(url, destination(), true);
         listen(loader);

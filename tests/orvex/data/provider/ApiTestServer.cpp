@@ -18,7 +18,9 @@ std::string lowered(std::string text) {
     return text;
 }
 
-std::string pathOf(const std::string& target) { return target.substr(0, target.find('?')); }
+std::string pathOf(const std::string& target) {
+    return target.substr(0, target.find('?'));
+}
 
 }  // namespace
 
@@ -79,9 +81,13 @@ ApiTestServer::~ApiTestServer() {
     thread_.join();
 }
 
-std::string ApiTestServer::origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string ApiTestServer::origin() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
-std::string ApiTestServer::apiURL() const { return origin() + API; }
+std::string ApiTestServer::apiURL() const {
+    return origin() + API;
+}
 
 void ApiTestServer::reply(const std::string& apiPath, Reply answer) {
     std::lock_guard lock(mutex_);
@@ -119,9 +125,8 @@ std::vector<SeenRequest> ApiTestServer::requests() const {
 
 std::size_t ApiTestServer::count(const std::string& apiPath) const {
     std::lock_guard lock(mutex_);
-    return static_cast<std::size_t>(std::count_if(seen_.begin(), seen_.end(), [&](const SeenRequest& r) {
-        return pathOf(r.target) == API + apiPath;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        seen_.begin(), seen_.end(), [&](const SeenRequest& r) { return pathOf(r.target) == API + apiPath; }));
 }
 
 void ApiTestServer::clearRequests() {

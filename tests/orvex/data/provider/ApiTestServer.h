@@ -48,7 +48,9 @@ public:
 
     // Answers for the path below /api/ (GET or POST, any query). Unknown paths get 404.
     void reply(const std::string& apiPath, Reply reply);
-    void reply(const std::string& apiPath, const std::string& jsonBody) { reply(apiPath, Reply{200, jsonBody}); }
+    void reply(const std::string& apiPath, const std::string& jsonBody) {
+        reply(apiPath, Reply{200, jsonBody});
+    }
     // A file outside /api/, e.g. "/files/setup.exe".
     void serveFile(const std::string& path, std::string bytes);
 

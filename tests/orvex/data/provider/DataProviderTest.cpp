@@ -54,7 +54,8 @@ protected:
         auto& registry = orvex::factory::ClassRegistry::instance();
         registry.add<BindingProbe>("tests.data.BindingProbe");
         registry.add<PeekingProvider>("tests.data.PeekingProvider");
-        previousSink_ = platform::system::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
+        previousSink_ =
+            platform::system::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
     }
     void TearDown() override {
         platform::system::setTraceSink(previousSink_);
@@ -83,7 +84,8 @@ TEST_F(DataProviderTest, TheBusyLockSeesEveryCallInFlightUntilTheLastAnswer) {
     bind(page, name("a"));
     bind(page, name("b"));
     std::vector<bool> inFlightAtUnlock;
-    stage.addEventListener("dat2", [&](platform::display::Event&) { inFlightAtUnlock.push_back(adapter().hasJSON()); });
+    stage.addEventListener(
+        "dat2", [&](platform::display::Event&) { inFlightAtUnlock.push_back(adapter().hasJSON()); });
 
     ASSERT_TRUE(page->outputData(nullptr, name("a")));
     ASSERT_TRUE(page->outputData(nullptr, name("b")));
@@ -97,17 +99,20 @@ TEST_F(DataProviderTest, TheBusyLockSeesEveryCallInFlightUntilTheLastAnswer) {
     ASSERT_TRUE(settle(6));
     EXPECT_EQ(inFlightAtUnlock, (std::vector<bool>{true, false}));
     EXPECT_EQ(joined(), "dat1 page " + name("a") + " Course/A\n" + "dat1 page " + name("b") + " Course/B\n" +
-                            "dat2 page " + name("b") + " Course/B\n" + "call page {\"State\":1,\"Data\":\"b\"}\n" +
-                            "dat2 page " + name("a") + " Course/A\n" + "call page {\"State\":1,\"Data\":\"a\"}\n");
+                            "dat2 page " + name("b") + " Course/B\n" +
+                            "call page {\"State\":1,\"Data\":\"b\"}\n" + "dat2 page " + name("a") +
+                            " Course/A\n" + "call page {\"State\":1,\"Data\":\"a\"}\n");
 }
 
 TEST_F(DataProviderTest, AFailureWhileAnotherCallIsInFlightReportsAtOnce) {
     api.reply("Course/Slow", R"({"State":1})");
     api.reply("Course/Broken", Reply{500, ""});
     api.hold("Course/Slow");
-    auto* page = element("page", dataTag(name("slow"), "Course/Slow") + dataTag(name("broken"), "Course/Broken"));
+    auto* page =
+        element("page", dataTag(name("slow"), "Course/Slow") + dataTag(name("broken"), "Course/Broken"));
     bool inFlightAtError = false;
-    stage.addEventListener("nterr1", [&](platform::display::Event&) { inFlightAtError = adapter().hasJSON(); });
+    stage.addEventListener("nterr1",
+                           [&](platform::display::Event&) { inFlightAtError = adapter().hasJSON(); });
     ASSERT_TRUE(page->outputData(nullptr, name("slow")));
     ASSERT_TRUE(page->outputData(nullptr, name("broken")));
     ASSERT_TRUE(runUntil([&] { return count("nterr1") == 1; }));
@@ -258,9 +263,11 @@ TEST_F(DataProviderTest, AnAnswerForAnElementDestroyedMeanwhileReachesNobodyAndS
 TEST_F(DataProviderTest, AnAutoProviderCallsOncePerFormattedElementCacheFirst) {
     api.reply("Course/GetCourse", R"({"State":1})");
     api.reply("Course/GetRefusal", R"({"State":0})");
-    const std::string tags = dataTag(name("cached"), "Course/GetCourse", R"(auto="true" parameters="grade:3")") +
-                             dataTag(name("refused"), "Course/GetRefusal", R"(auto="true")");
-    create("test.AutoPage", R"(<Element x="0" y="0" width="10" height="10" name="auto">)" + tags + "</Element>");
+    const std::string tags =
+        dataTag(name("cached"), "Course/GetCourse", R"(auto="true" parameters="grade:3")") +
+        dataTag(name("refused"), "Course/GetRefusal", R"(auto="true")");
+    create("test.AutoPage",
+           R"(<Element x="0" y="0" width="10" height="10" name="auto">)" + tags + "</Element>");
     ASSERT_TRUE(settle(4));
     for (const auto& request : api.requests()) {
         EXPECT_EQ(request.body, request.target == "/api/Course/GetCourse" ? R"({"grade":"3"})" : "null");
@@ -275,7 +282,8 @@ TEST_F(DataProviderTest, AnAutoProviderCallsOncePerFormattedElementCacheFirst) {
 TEST_F(DataProviderTest, ANameDeclaredTwiceIsOneProviderWithTheFirstAttributes) {
     api.reply("Course/GetCourse", R"({"State":0})");
     auto* parlour = element("parlour", dataTag(name("getCourse"), "Course/GetCourse"));
-    auto* library = element("library", dataTag(name("getCourse"), "Course/Other", R"(type="get" auto="true")"));
+    auto* library =
+        element("library", dataTag(name("getCourse"), "Course/Other", R"(type="get" auto="true")"));
     auto* provider = adapter().findProvider(name("getCourse"));
     ASSERT_NE(provider, nullptr);
     EXPECT_EQ(provider->method(), "Course/GetCourse");
@@ -292,8 +300,9 @@ TEST_F(DataProviderTest, ANameDeclaredTwiceIsOneProviderWithTheFirstAttributes) 
 TEST_F(DataProviderTest, BindingsAskedForBeforeFormattingAreMadeThenAndUnknownNamesAreTraced) {
     api.reply("Course/GetCourse", R"({"State":0})");
     probeProvider = name("probe");
-    create("test.Probe", R"(<Element extend="tests.data.BindingProbe" x="0" y="0" width="1" height="1" name="probe">)" +
-                             dataTag(name("probe"), "Course/GetCourse", R"(auto="true")") + "</Element>");
+    create("test.Probe",
+           R"(<Element extend="tests.data.BindingProbe" x="0" y="0" width="1" height="1" name="probe">)" +
+               dataTag(name("probe"), "Course/GetCourse", R"(auto="true")") + "</Element>");
     ASSERT_TRUE(settle(3));
     EXPECT_EQ(log.back(), "call probe {\"State\":0}");
 

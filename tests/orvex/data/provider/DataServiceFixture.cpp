@@ -31,7 +31,8 @@ void DataServiceFixture::SetUp() {
     orvex::net::Server::URL(api.apiURL());
     orvex::net::Server::removeToken();
     stage.setSize(1600, 900);
-    factory.addTemplate("test/Root.xml", R"(<Document x="" y="" width="" height="" stage="1600,900" name="root"/>)");
+    factory.addTemplate("test/Root.xml",
+                        R"(<Document x="" y="" width="" height="" stage="1600,900" name="root"/>)");
     document = factory.createDocument("test.Root", &stage);
     ASSERT_NE(document, nullptr);
     for (const char* type : {"dat1", "dat2", "nterr1"}) {
@@ -63,7 +64,8 @@ std::string DataServiceFixture::name(const std::string& base) const {
     return base + "_" + info->test_suite_name() + "_" + info->name();
 }
 
-DataServiceFixture::Element* DataServiceFixture::create(const std::string& templateName, const std::string& xml) {
+DataServiceFixture::Element* DataServiceFixture::create(const std::string& templateName,
+                                                        const std::string& xml) {
     auto& factory = orvex::factory::Factory::instance();
     if (!factory.findTemplate(templateName)) {
         std::string url = templateName;
@@ -75,9 +77,8 @@ DataServiceFixture::Element* DataServiceFixture::create(const std::string& templ
 
 DataServiceFixture::Element* DataServiceFixture::element(const std::string& elementName,
                                                          const std::string& dataTags) {
-    return create("test.element." + elementName,
-                  R"(<Element x="0" y="0" width="10" height="10" name=")" + elementName + "\">" + dataTags +
-                      "</Element>");
+    return create("test.element." + elementName, R"(<Element x="0" y="0" width="10" height="10" name=")" +
+                                                     elementName + "\">" + dataTags + "</Element>");
 }
 
 orvex::data::provider::Callback DataServiceFixture::logger(const std::string& who) {
@@ -90,7 +91,9 @@ void DataServiceFixture::bind(Element* target, const std::string& provider) {
     target->bindDataInput(provider, logger(target->name()));
 }
 
-bool DataServiceFixture::runUntil(const std::function<bool()>& done) { return loop.runUntil(done, WATCHDOG_MS); }
+bool DataServiceFixture::runUntil(const std::function<bool()>& done) {
+    return loop.runUntil(done, WATCHDOG_MS);
+}
 
 bool DataServiceFixture::settle(std::size_t entries) {
     return runUntil([&] {
@@ -99,8 +102,8 @@ bool DataServiceFixture::settle(std::size_t entries) {
 }
 
 std::size_t DataServiceFixture::count(const std::string& prefix) const {
-    return static_cast<std::size_t>(
-        std::count_if(log.begin(), log.end(), [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }));
+    return static_cast<std::size_t>(std::count_if(
+        log.begin(), log.end(), [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }));
 }
 
 std::string DataServiceFixture::joined() const {

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "orvex/data/provider/ApiTestServer.h"
-#include "orvex/data/provider/StorageSandbox.h"
 #include "orvex/data/provider/ProviderTypes.h"
+#include "orvex/data/provider/StorageSandbox.h"
 #include "orvex/ui/elements/document/Document.h"
 #include "orvex/ui/elements/element/Element.h"
 #include "platform/display/Stage.h"

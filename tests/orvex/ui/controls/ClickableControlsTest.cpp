@@ -21,13 +21,14 @@ using Lines = std::vector<std::string>;
 class Clickables : public ::testing::Test {
 protected:
     Button* button(const std::string& name, int x, int y, const std::string& extra = "") {
-        return bed.make<Button>("<Button name=\"" + name + "\" x=\"" + std::to_string(x) + "\" y=\"" +
-                                std::to_string(y) + "\" width=\"\" height=\"\" content=\"material.course.card.button.Study\" " +
-                                extra + "/>");
+        return bed.make<Button>(
+            "<Button name=\"" + name + "\" x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+            "\" width=\"\" height=\"\" content=\"material.course.card.button.Study\" " + extra + "/>");
     }
     // Something in the tree to send requests from.
     Element* sender() {
-        if (!sender_) sender_ = bed.make<Element>(R"(<Element name="sender" x="0" y="0" width="0" height="0"/>)");
+        if (!sender_)
+            sender_ = bed.make<Element>(R"(<Element name="sender" x="0" y="0" width="0" height="0"/>)");
         return sender_;
     }
     void press(double x, double y) { bed.stage.injectPointerDown(x, y); }
@@ -90,13 +91,14 @@ protected:
     Radio* radio(const std::string& name, int x, const std::string& group, const std::string& extra = "") {
         return bed.make<Radio>("<Radio name=\"" + name + "\" x=\"" + std::to_string(x) +
                                "\" y=\"0\" width=\"\" height=\"\" group=\"" + group +
-                               "\" content=\"material.theater.quality.Hq2;material.theater.quality.Hq1\" " + extra +
-                               "/>");
+                               "\" content=\"material.theater.quality.Hq2;material.theater.quality.Hq1\" " +
+                               extra + "/>");
     }
     // 0 for the selected look (the first of content), 1 for the other, -1 for none.
     static int shownLook(Radio* r) {
         auto* shown = dynamic_cast<platform::display::Bitmap*>(r->content());
-        if (shown == nullptr) return -1;
+        if (shown == nullptr)
+            return -1;
         return shown->pixels() == selected_ ? 0 : 1;
     }
     void SetUp() override {
@@ -172,10 +174,11 @@ TEST_F(Radios, GroupRequestsDisableAndEnableEveryMember) {
 class Pins : public Clickables {
 protected:
     Pin* pin(const std::string& name, int x, const std::string& extra = "") {
-        return bed.make<Pin>("<Pin name=\"" + name + "\" x=\"" + std::to_string(x) +
-                             "\" y=\"0\" width=\"\" height=\"\" "
-                             "content=\"material.download.check.UnChecked;material.download.check.Checked\" " +
-                             extra + "/>");
+        return bed.make<Pin>(
+            "<Pin name=\"" + name + "\" x=\"" + std::to_string(x) +
+            "\" y=\"0\" width=\"\" height=\"\" "
+            "content=\"material.download.check.UnChecked;material.download.check.Checked\" " +
+            extra + "/>");
     }
     static bool showsChecked(Pin* p) {
         auto* shown = dynamic_cast<platform::display::Bitmap*>(p->content());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "orvex/events/EffectEventType.h"
@@ -22,14 +23,14 @@ using orvex::ui::elements::text::Text;
 
 std::string caption(int x, int y, const std::string& text, const std::string& extra = "") {
     return "<Label x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
-           "\" width=\"\" height=\"\" size=\"15\" color=\"0xcccccc\" font=\"Microsoft YaHei Light\" text=\"" + text +
-           "\" " + extra + "/>";
+           "\" width=\"\" height=\"\" size=\"15\" color=\"0xcccccc\" font=\"Microsoft YaHei Light\" text=\"" +
+           text + "\" " + extra + "/>";
 }
 
 std::string heading(int x, int y, const std::string& text) {
     return "<Label x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
-           "\" width=\"\" height=\"\" size=\"22\" color=\"0xf57e20\" font=\"Microsoft YaHei Light\" text=\"" + text +
-           "\"/>";
+           "\" width=\"\" height=\"\" size=\"22\" color=\"0xf57e20\" font=\"Microsoft YaHei Light\" text=\"" +
+           text + "\"/>";
 }
 
 std::string screen(const std::string& remote) {
@@ -50,8 +51,8 @@ std::string screen(const std::string& remote) {
            // Pictures
            heading(40, 70, "Picture") +
            "<Picture name=\"state1\" x=\"40\" y=\"110\" width=\"\" height=\"\" content=\"" + checks + "\"/>" +
-           "<Picture name=\"state2\" x=\"100\" y=\"110\" width=\"\" height=\"\" goto=\"2\" content=\"" + checks +
-           "\"/>" + caption(40, 152, "state 1 / state 2") +
+           "<Picture name=\"state2\" x=\"100\" y=\"110\" width=\"\" height=\"\" goto=\"2\" content=\"" +
+           checks + "\"/>" + caption(40, 152, "state 1 / state 2") +
            "<Picture name=\"ring1\" x=\"40\" y=\"180\" width=\"90\" height=\"90\" goto=\"0,1\" "
            "content=\"material.update.Circle\"/>"
            "<Picture name=\"ring20\" x=\"140\" y=\"180\" width=\"90\" height=\"90\" goto=\"0,20\" "
@@ -59,10 +60,11 @@ std::string screen(const std::string& remote) {
            "<Picture name=\"ring40\" x=\"240\" y=\"180\" width=\"90\" height=\"90\" goto=\"1,99\" "
            "content=\"material.update.Circle\"/>" +
            caption(40, 275, "animated: frame 1 / 20 / 40") +
-           "<Picture name=\"empty\" x=\"40\" y=\"305\" width=\"60\" height=\"60\" content=\"material.no.Such\"/>" +
+           "<Picture name=\"empty\" x=\"40\" y=\"305\" width=\"60\" height=\"60\" "
+           "content=\"material.no.Such\"/>" +
            caption(40, 370, "missing asset: empty") +
-           "<Picture name=\"remote\" x=\"200\" y=\"305\" width=\"\" height=\"\" smooth=\"true\" content=\"" + remote +
-           "\"/>" + caption(200, 370, "remote (fl2)") +
+           "<Picture name=\"remote\" x=\"200\" y=\"305\" width=\"\" height=\"\" smooth=\"true\" content=\"" +
+           remote + "\"/>" + caption(200, 370, "remote (fl2)") +
            // Labels
            heading(400, 70, "Label") +
            R"(<Picture x="600" y="105" width="2" height="150" content="material.theater.sound.Duration2"/>
@@ -101,16 +103,17 @@ std::string screen(const std::string& remote) {
            caption(40, 522, "enabled / disabled (same look)") +
            // Radios
            heading(400, 420, "Radio") +
-           "<Radio name=\"hq\" x=\"400\" y=\"460\" width=\"\" height=\"\" group=\"quality\" content=\"" + quality +
-           "Hq2;" + quality + "Hq1\"/>" + "<Radio name=\"mq\" x=\"490\" y=\"460\" width=\"\" height=\"\" " +
+           "<Radio name=\"hq\" x=\"400\" y=\"460\" width=\"\" height=\"\" group=\"quality\" content=\"" +
+           quality + "Hq2;" + quality + "Hq1\"/>" +
+           "<Radio name=\"mq\" x=\"490\" y=\"460\" width=\"\" height=\"\" " +
            "group=\"quality\" selected=\"true\" content=\"" + quality + "Mq2;" + quality + "Mq1\"/>" +
-           "<Radio name=\"lq\" x=\"580\" y=\"460\" width=\"\" height=\"\" group=\"quality\" content=\"" + quality +
-           "Lq2;" + quality + "Lq1\"/>" + caption(400, 510, "group: one selected") +
+           "<Radio name=\"lq\" x=\"580\" y=\"460\" width=\"\" height=\"\" group=\"quality\" content=\"" +
+           quality + "Lq2;" + quality + "Lq1\"/>" + caption(400, 510, "group: one selected") +
            // Pins
            heading(700, 420, "Pin") +
            "<Pin name=\"off\" x=\"700\" y=\"462\" width=\"\" height=\"\" content=\"" + checks + "\"/>" +
-           "<Pin name=\"on\" x=\"750\" y=\"462\" width=\"\" height=\"\" selected=\"true\" content=\"" + checks +
-           "\"/>" +
+           "<Pin name=\"on\" x=\"750\" y=\"462\" width=\"\" height=\"\" selected=\"true\" content=\"" +
+           checks + "\"/>" +
            R"(<Pin name="play" x="810" y="458" width="" height="" content="material.theater.play.Play;material.theater.play.Pause"/>
               <Pin name="pause" x="864" y="458" width="" height="" selected="true"
                    content="material.theater.play.Play;material.theater.play.Pause"/>)" +
@@ -177,8 +180,12 @@ TEST(ControlsScreen, EveryControlInEachStateRendersHeadless) {
     EXPECT_FALSE(orange(pixels.at(400 + 40, 460 + 20)));
     // The remote picture arrived (solid orange).
     EXPECT_TRUE(orange(pixels.at(200 + 60, 305 + 30)));
-    // The list is clipped: nothing of it below its 220 units.
-    EXPECT_EQ(pixels.at(1150, 685), pixels.at(1150, 700));
+    // The list is clipped: just below its 220 units lies the bare background.
+    auto near = [](platform::render::Color a, platform::render::Color b) {
+        return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
+    };
+    EXPECT_FALSE(near(pixels.at(1100, 676), pixels.at(1320, 676)));
+    EXPECT_TRUE(near(pixels.at(1100, 684), pixels.at(1320, 684)));
 
     stage.removeChildren();
     platform::display::DisplayObject::releaseDestroyed();

@@ -49,12 +49,13 @@ inline void registerControls() {
     r.addTag<elements::radio::Radio>("orvex.ui.elements.radio.Radio");
     r.addTag<elements::pin::Pin>("orvex.ui.elements.pin.Pin");
     r.add<common::springPicture::SpringPicture>("common.springPicture.SpringPicture");
-    elements::element::EffectedSprite::signEffect(effects::roller::Roller::NAME, [](const std::string& parameter) {
-        return std::make_unique<effects::roller::Roller>(parameter);
-    });
     elements::element::EffectedSprite::signEffect(
-        effects::popClicker::PopClicker::NAME,
-        [](const std::string& parameter) { return std::make_unique<effects::popClicker::PopClicker>(parameter); });
+        effects::roller::Roller::NAME,
+        [](const std::string& parameter) { return std::make_unique<effects::roller::Roller>(parameter); });
+    elements::element::EffectedSprite::signEffect(
+        effects::popClicker::PopClicker::NAME, [](const std::string& parameter) {
+            return std::make_unique<effects::popClicker::PopClicker>(parameter);
+        });
 }
 
 // The framework event types the controls send, in the order of their tables.
@@ -70,7 +71,8 @@ public:
         // Off the frame grid's origin: a frame wanted at time 0 would otherwise run as an
         // extra one inside the first runFrames().
         loop.advance(platform::Loop::FRAME_PERIOD_MS + 1);
-        previousSink_ = platform::system::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
+        previousSink_ =
+            platform::system::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
         orvex::factory::Factory::setAssetLibrary(&assets);
         registerControls();
         listen(controlEventTypes());
@@ -96,7 +98,8 @@ public:
         for (const auto& type : types)
             stage.addEventListener(type, [this](platform::display::Event& event) {
                 auto* ov = dynamic_cast<orvex::events::OVEvent*>(&event);
-                if (!ov) return;
+                if (!ov)
+                    return;
                 std::string line = ov->type();
                 for (const auto* slot : {&ov->dataA, &ov->dataB})
                     if (!slot->isNull()) {
@@ -111,7 +114,8 @@ public:
 
     bool traced(std::string_view line) const {
         for (const auto& t : traces)
-            if (t == line) return true;
+            if (t == line)
+                return true;
         return false;
     }
 

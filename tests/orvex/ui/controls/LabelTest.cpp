@@ -50,8 +50,8 @@ TEST_F(LabelTest, TextIsAnchoredAtThePositionByBothAlignments) {
     };
     for (const Case& c : {Case{"left", "top", 0, 0}, Case{"center", "middle", 0.5, 0.5},
                           Case{"right", "bottom", 1, 1}, Case{"right", "top", 1, 0}}) {
-        Label* label = make(std::string("x=\"100\" y=\"50\" width=\"\" height=\"\" size=\"20\" align=\"") + c.align +
-                            "\" valign=\"" + c.valign + "\" text=\"Hello 你好\"");
+        Label* label = make(std::string("x=\"100\" y=\"50\" width=\"\" height=\"\" size=\"20\" align=\"") +
+                            c.align + "\" valign=\"" + c.valign + "\" text=\"Hello 你好\"");
         auto b = box(label);
         ASSERT_GT(b.width, 10);
         ASSERT_GT(b.height, 10);
@@ -67,9 +67,10 @@ TEST_F(LabelTest, TextIsAnchoredAtThePositionByBothAlignments) {
 }
 
 TEST_F(LabelTest, CentredLabelStaysCentredWhateverItsText) {
-    auto* parent = bed.make<orvex::ui::elements::element::Element>(
-        R"(<Element x="0" y="0" width="800" height="100"/>)");
-    Label* label = make("x=\"50%\" y=\"0\" width=\"\" height=\"\" size=\"24\" align=\"center\" text=\"a\"", parent);
+    auto* parent =
+        bed.make<orvex::ui::elements::element::Element>(R"(<Element x="0" y="0" width="800" height="100"/>)");
+    Label* label =
+        make("x=\"50%\" y=\"0\" width=\"\" height=\"\" size=\"24\" align=\"center\" text=\"a\"", parent);
     for (const char* text : {"short", "a much longer line of text", "中文的标题"}) {
         ASSERT_TRUE(label->setText(std::string(text)));
         auto b = box(label);
@@ -98,8 +99,9 @@ TEST_F(LabelTest, MultiLineLabelWrapsInItsBox) {
 }
 
 TEST_F(LabelTest, FormatOfTheTemplateReachesTheText) {
-    Label* label = make("x=\"0\" y=\"0\" width=\"\" height=\"\" size=\"26\" color=\"0xF57E20\" font=\"Noto Sans CJK SC\" "
-                        "text=\"abc\"");
+    Label* label = make(
+        "x=\"0\" y=\"0\" width=\"\" height=\"\" size=\"26\" color=\"0xF57E20\" font=\"Noto Sans CJK SC\" "
+        "text=\"abc\"");
     ASSERT_EQ(label->field()->styledText().spans.size(), 1u);
     const auto& style = label->field()->styledText().spans[0].style;
     EXPECT_DOUBLE_EQ(style.size, 26);
@@ -110,8 +112,9 @@ TEST_F(LabelTest, FormatOfTheTemplateReachesTheText) {
 }
 
 TEST_F(LabelTest, HtmlGoesInsideTheLabelsFontWrapper) {
-    Label* label = make("x=\"0\" y=\"0\" width=\"\" height=\"\" size=\"22\" color=\"0x1A2B3C\" "
-                        "font=\"Microsoft YaHei Light\"");
+    Label* label = make(
+        "x=\"0\" y=\"0\" width=\"\" height=\"\" size=\"22\" color=\"0x1A2B3C\" "
+        "font=\"Microsoft YaHei Light\"");
     EXPECT_EQ(label->wrapHtml("共<b>3</b>节"),
               "<font color=\"#1a2b3c\" size=\"22\" face=\"Microsoft YaHei Light\">共<b>3</b>节</font>");
     EXPECT_EQ(Label::readColor("0x00000A"), 0x00000Au);
@@ -145,8 +148,9 @@ TEST_F(LabelTest, MissingTextChangesNothing) {
 }
 
 TEST_F(LabelTest, ColourAndSizeChangeLiveOnTheWholeText) {
-    Label* label = make("x=\"200\" y=\"0\" width=\"\" height=\"\" size=\"16\" color=\"0x666666\" align=\"right\" "
-                        "text=\"42.5%\"");
+    Label* label = make(
+        "x=\"200\" y=\"0\" width=\"\" height=\"\" size=\"16\" color=\"0x666666\" align=\"right\" "
+        "text=\"42.5%\"");
     label->setColor(0xFFFFFF);
     EXPECT_EQ(colours(label), (std::vector<std::uint32_t>{0xFFFFFF}));
     ASSERT_TRUE(label->setText(std::string("43.0%")));
@@ -165,7 +169,8 @@ TEST_F(LabelTest, ColourAndSizeChangeLiveOnTheWholeText) {
 }
 
 TEST_F(LabelTest, BadAlignmentIsTracedAndTheFormerOneStays) {
-    Label* label = make("x=\"0\" y=\"0\" width=\"\" height=\"\" align=\"middle\" valign=\"centre\" text=\"a\"");
+    Label* label =
+        make("x=\"0\" y=\"0\" width=\"\" height=\"\" align=\"middle\" valign=\"centre\" text=\"a\"");
     EXPECT_TRUE(bed.traced("\"middle\" is not a valid value for \"align\" in Lable."));
     EXPECT_TRUE(bed.traced("\"centre\" is not a valid value for \"valign\" in Lable."));
     EXPECT_EQ(label->align(), Label::Align::Left);

@@ -135,7 +135,8 @@ TEST(PictureLoaderEncoding, KeepsTheUriCharactersAndEscapesTheRest) {
         const char* out;
     };
     const Case cases[] = {
-        {"http://h/a-b_c.d!e~f*g'h(i)j;k,l/m?n:o@p&q=r+s$t#u", "http://h/a-b_c.d!e~f*g'h(i)j;k,l/m?n:o@p&q=r+s$t#u"},
+        {"http://h/a-b_c.d!e~f*g'h(i)j;k,l/m?n:o@p&q=r+s$t#u",
+         "http://h/a-b_c.d!e~f*g'h(i)j;k,l/m?n:o@p&q=r+s$t#u"},
         {"http://h/a b", "http://h/a%20b"},
         {"http://h/100%", "http://h/100%25"},
         {"http://h/%20", "http://h/%2520"},

@@ -8,8 +8,8 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -113,7 +113,8 @@ inline PictureServer::PictureServer() {
             released_.wait(lock, [this] { return !holding_ || stopping_; });
         }
         int width = 0, height = 0;
-        if (std::sscanf(request.path.c_str(), "/png/%dx%d", &width, &height) == 2 && width > 0 && height > 0) {
+        if (std::sscanf(request.path.c_str(), "/png/%dx%d", &width, &height) == 2 && width > 0 &&
+            height > 0) {
             response.set_content(makePng(width, height, 0xF57E20FF), "image/png");
         } else if (request.path == "/broken") {
             response.set_content("this is not a picture", "image/png");

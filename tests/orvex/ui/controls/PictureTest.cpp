@@ -25,7 +25,9 @@ protected:
     Picture* make(const std::string& attributes) {
         return bed.make<Picture>("<Picture name=\"p\" x=\"0\" y=\"0\" " + attributes + "/>");
     }
-    static AnimatedBitmap* animation(Picture* picture) { return dynamic_cast<AnimatedBitmap*>(picture->content()); }
+    static AnimatedBitmap* animation(Picture* picture) {
+        return dynamic_cast<AnimatedBitmap*>(picture->content());
+    }
 
     ControlsTestbed bed;
 };
@@ -174,7 +176,8 @@ TEST_F(RemotePictures, ThreePicturesLoadStrictlyOneAfterAnother) {
             order.push_back(line);
         });
     }
-    for (int i = 0; i < 3; ++i) pictures[i]->loadURLContent(server.url("/png/" + std::to_string(i + 1) + "x1"));
+    for (int i = 0; i < 3; ++i)
+        pictures[i]->loadURLContent(server.url("/png/" + std::to_string(i + 1) + "x1"));
     EXPECT_EQ(server.requestCount(), 0u);  // nothing is sent inside the call
     waitFor(3);
     EXPECT_EQ(order, (std::vector<std::string>{"p0 seen=1", "p1 seen=2", "p2 seen=3"}));

@@ -20,7 +20,8 @@ protected:
                                      content="material.course.card.button.Study"/>)");
         hover = bed.make<Element>(R"(<Picture name="hover" x="0" y="300" width="" height="" mouse="true"
                                               content="material.course.card.button.Study"/>)");
-        list = bed.make<Element>(R"(<Element name="options" x="500" y="0" width="200" height="200" effects="PopClick">
+        list = bed.make<Element>(
+            R"(<Element name="options" x="500" y="0" width="200" height="200" effects="PopClick">
             <Button name="option" x="0" y="0" width="" height="" content="material.course.card.button.Study"/>
         </Element>)");
         ASSERT_EQ(list->effects().size(), 1u);

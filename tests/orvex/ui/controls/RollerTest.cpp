@@ -42,7 +42,8 @@ protected:
         content = viewport->findChild("content");
         ASSERT_EQ(roller->content(), content);
         viewport->attachEvent(ElementEventType::ROLLING, [this](orvex::events::OVEvent& event) {
-            if (event.dataA.element() == content) ++rolled;
+            if (event.dataA.element() == content)
+                ++rolled;
         });
         bed.heard();
     }
@@ -91,8 +92,9 @@ TEST_F(RollerTest, BoundsKeepTheContentInsideTheViewport) {
         double wanted, bounded;
         bool bounding;
     };
-    for (const Case& c : {Case{50, 0, true}, Case{0, 0, false}, Case{-250, -250, false}, Case{-400, -400, false},
-                          Case{-401, -400, true}, Case{double(FAR_END), -400, true}}) {
+    for (const Case& c :
+         {Case{50, 0, true}, Case{0, 0, false}, Case{-250, -250, false}, Case{-400, -400, false},
+          Case{-401, -400, true}, Case{double(FAR_END), -400, true}}) {
         EXPECT_DOUBLE_EQ(roller->boundY(c.wanted), c.bounded) << c.wanted;
         EXPECT_EQ(roller->boundingY(), c.bounding) << c.wanted;
     }
@@ -121,6 +123,47 @@ TEST_F(RollerTest, DraggingFollowsThePointerWithinZeroToMinus400) {
     EXPECT_EQ(rolled, 7);
     release(300, 100);
     EXPECT_FALSE(roller->dragging());
+}
+
+TEST_F(RollerTest, RangeGrowsWithRowsCreatedWhileScrolling) {
+    build(1000);
+    // As a clipping table does on "elm8": a row appears ahead of the view.
+    bool added = false;
+    viewport->attachEvent(ElementEventType::ROLLING, [&](orvex::events::OVEvent&) {
+        if (added || content->y() > -400)
+            return;
+        added = true;
+        bed.make<Element>(R"(<Picture x="0" y="1000" width="400" height="300"
+                                      content="material.course.card.NoPicture"/>)",
+                          content);
+    });
+    lowest = -700;
+    press(300, 550);
+    move(300, 520);
+    move(300, 100);
+    EXPECT_DOUBLE_EQ(content->y(), -400);
+    ASSERT_TRUE(added);
+    move(300, -300);
+    EXPECT_DOUBLE_EQ(content->y(), -700);
+    release(300, -300);
+}
+
+TEST_F(RollerTest, ContentIsMeasuredAgainAtEachPress) {
+    build(1000);
+    press(300, 550);
+    move(300, 520);
+    move(300, -600);
+    EXPECT_DOUBLE_EQ(content->y(), -400);
+    release(300, -600);
+
+    auto* rows = content->findChild("rows");
+    rows->setProperty("height", "1500");  // grows without a child joining
+    lowest = -900;
+    press(300, 550);
+    move(300, 520);
+    move(300, -600);
+    EXPECT_DOUBLE_EQ(content->y(), -900);
+    release(300, -600);
 }
 
 TEST_F(RollerTest, FastFlickStopsDeadAtTheEnd) {
@@ -193,6 +236,28 @@ TEST_F(RollerTest, PointerHeldStillBeforeReleaseGivesNoInertia) {
     EXPECT_DOUBLE_EQ(roller->velocity().y, 0);
     EXPECT_FALSE(roller->damping());
     EXPECT_DOUBLE_EQ(content->y(), -100);
+}
+
+TEST_F(RollerTest, ReleaseBeforeTheFirstSampleThrowsNothing) {
+    build(1000);
+    // A first gesture leaves its last samples far away.
+    press(300, 500);
+    move(300, 450);
+    bed.loop.advance(10);
+    move(300, 300);
+    bed.loop.advance(10);
+    release(300, 300);
+    press(300, 300);  // stops that inertia
+    release(300, 300);
+    const double before = content->y();
+
+    // A quick flick released within 10 ms of starting to drag.
+    press(450, 500);
+    move(450, 470);
+    release(450, 470);
+    EXPECT_DOUBLE_EQ(roller->velocity().y, 0);
+    EXPECT_FALSE(roller->damping());
+    EXPECT_DOUBLE_EQ(content->y(), before);
 }
 
 TEST_F(RollerTest, OneWheelNotchMovesAbout378PixelsIn104Steps) {
@@ -281,7 +346,8 @@ TEST_F(RollerTest, HorizontalRollerMovesOnlyX) {
 TEST_F(RollerTest, RollingIsNotHeardByAncestors) {
     build(1000);
     int heardAbove = 0;
-    bed.stage.addEventListener(std::string(ElementEventType::ROLLING), [&](platform::display::Event&) { ++heardAbove; });
+    bed.stage.addEventListener(std::string(ElementEventType::ROLLING),
+                               [&](platform::display::Event&) { ++heardAbove; });
     press(300, 500);
     move(300, 300);
     EXPECT_GT(rolled, 0);

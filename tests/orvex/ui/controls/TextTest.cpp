@@ -15,8 +15,9 @@ namespace keys = platform::display::keys;
 class TextTest : public ::testing::Test {
 protected:
     Text* make(const std::string& attributes) {
-        return bed.make<Text>("<Text name=\"t\" x=\"100\" y=\"100\" width=\"340\" height=\"50\" size=\"24\" " +
-                              attributes + "/>");
+        return bed.make<Text>(
+            "<Text name=\"t\" x=\"100\" y=\"100\" width=\"340\" height=\"50\" size=\"24\" " + attributes +
+            "/>");
     }
     void focus(Text* text) { bed.stage.setFocus(text->field()); }
     void leave() { bed.stage.setFocus(nullptr); }

@@ -17,7 +17,9 @@ constexpr const char* CREDENTIAL_METHODS[] = {"Account/StudentLogin", "Common/Re
 
 }  // namespace
 
-JSONCache::JSONCache() { table(); }
+JSONCache::JSONCache() {
+    table();
+}
 
 data::JSONTable* JSONCache::table() {
     if (auto* open = dynamic_cast<data::JSONTable*>(table_.get())) {

@@ -88,8 +88,8 @@ void JSONLoader::load(platform::net::HttpRequest request) {
             loop->post([weak] {
                 if (auto self = weak.lock()) {
                     self->endTransfer();
-                    self->onFailure({platform::net::HttpFailure::Kind::Transport, -100,
-                                     "No HTTP client is running."});
+                    self->onFailure(
+                        {platform::net::HttpFailure::Kind::Transport, -100, "No HTTP client is running."});
                 }
             });
         }
@@ -109,7 +109,9 @@ void JSONLoader::load(platform::net::HttpRequest request) {
     transfer_ = client->fetchText(std::move(request), std::move(handlers));
 }
 
-void JSONLoader::endTransfer() { DataProviderAdapter::instance().destroyJOSN(this); }
+void JSONLoader::endTransfer() {
+    DataProviderAdapter::instance().destroyJOSN(this);
+}
 
 void JSONLoader::destroy() {
     transfer_.abort();

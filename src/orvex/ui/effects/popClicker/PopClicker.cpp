@@ -12,7 +12,9 @@ using platform::display::PointerEvent;
 
 PopClicker::PopClicker(const std::string&) {}
 
-PopClicker::~PopClicker() { destroy(); }
+PopClicker::~PopClicker() {
+    destroy();
+}
 
 void PopClicker::addTarget(elements::element::Element& element) {
     destroy();
@@ -26,9 +28,11 @@ void PopClicker::addTarget(elements::element::Element& element) {
 
 void PopClicker::onJoinedStage(Event& event) {
     auto* element = element_.get();
-    if (element == nullptr || event.target() != element) return;
+    if (element == nullptr || event.target() != element)
+        return;
     element->removeEventListener(Event::ADDED_TO_STAGE, this, &PopClicker::onJoinedStage);
-    if (auto* stage = element->stage()) listenStage(*stage);
+    if (auto* stage = element->stage())
+        listenStage(*stage);
 }
 
 void PopClicker::listenStage(platform::display::Stage& stage) {
@@ -46,7 +50,8 @@ void PopClicker::destroy() {
     if (auto* element = element_.get())
         element->removeEventListener(Event::ADDED_TO_STAGE, this, &PopClicker::onJoinedStage);
     if (auto* stage = stage_.get()) {
-        for (auto type : {PointerEvent::POINTER_DOWN, PointerEvent::POINTER_OVER, PointerEvent::POINTER_OUT}) {
+        for (auto type :
+             {PointerEvent::POINTER_DOWN, PointerEvent::POINTER_OVER, PointerEvent::POINTER_OUT}) {
             auto handler = type == PointerEvent::POINTER_DOWN ? &PopClicker::onPress : &PopClicker::onHover;
             stage->removeEventListener(type, this, handler, ListenerPhase::Capture);
             stage->removeEventListener(type, this, handler, ListenerPhase::TargetAndBubble);
@@ -58,21 +63,26 @@ void PopClicker::destroy() {
 
 bool PopClicker::outside(const PointerEvent& event) const {
     // Bubbling copies have been judged in the capture phase already.
-    if (event.phase() == EventPhase::Bubbling) return false;
+    if (event.phase() == EventPhase::Bubbling)
+        return false;
     auto* element = element_.get();
-    if (element == nullptr) return false;
+    if (element == nullptr)
+        return false;
     auto* hit = event.targetObject();
     return hit != element && !element->contains(hit);
 }
 
 void PopClicker::onPress(PointerEvent& event) {
-    if (!outside(event)) return;
+    if (!outside(event))
+        return;
     event.stopPropagation();
-    if (auto* element = element_.get()) element->sendEvent(events::MouseEventType::MOUSE_CLICK_OUTSIDE);
+    if (auto* element = element_.get())
+        element->sendEvent(events::MouseEventType::MOUSE_CLICK_OUTSIDE);
 }
 
 void PopClicker::onHover(PointerEvent& event) {
-    if (outside(event)) event.stopPropagation();
+    if (outside(event))
+        event.stopPropagation();
 }
 
 }  // namespace orvex::ui::effects::popClicker

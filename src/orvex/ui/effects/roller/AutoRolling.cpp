@@ -6,9 +6,12 @@ namespace orvex::ui::effects::roller {
 
 using platform::display::Event;
 
-AutoRolling::~AutoRolling() { stopRolling(); }
+AutoRolling::~AutoRolling() {
+    stopRolling();
+}
 
 void AutoRolling::rollToX(double wanted, double speed) {
+    forgetContentBounds();
     wantedX_ = boundX(wanted);
     speed_ = std::fabs(speed);
     rollingX_ = true;
@@ -16,6 +19,7 @@ void AutoRolling::rollToX(double wanted, double speed) {
 }
 
 void AutoRolling::rollToY(double wanted, double speed) {
+    forgetContentBounds();
     wantedY_ = boundY(wanted);
     speed_ = std::fabs(speed);
     rollingY_ = true;
@@ -23,21 +27,27 @@ void AutoRolling::rollToY(double wanted, double speed) {
 }
 
 void AutoRolling::startRolling() {
-    if (listening_) return;
+    if (listening_)
+        return;
     auto* viewport = target();
-    if (viewport == nullptr) return;
+    if (viewport == nullptr)
+        return;
     listening_ = true;
     viewport->addEventListener(Event::ENTER_FRAME, this, &AutoRolling::onRollFrame);
 }
 
 void AutoRolling::stopRolling() {
     rollingX_ = rollingY_ = false;
-    if (!listening_) return;
+    if (!listening_)
+        return;
     listening_ = false;
-    if (auto* viewport = target()) viewport->removeEventListener(Event::ENTER_FRAME, this, &AutoRolling::onRollFrame);
+    if (auto* viewport = target())
+        viewport->removeEventListener(Event::ENTER_FRAME, this, &AutoRolling::onRollFrame);
 }
 
-void AutoRolling::onRollFrame(Event&) { rollStep(); }
+void AutoRolling::onRollFrame(Event&) {
+    rollStep();
+}
 
 bool AutoRolling::stepAxis(double position, double wanted, double& next) const {
     if (position - wanted > speed_) {
@@ -67,7 +77,8 @@ void AutoRolling::rollStep() {
         arrived = stepAxis(contentY(), wantedY_, next) || arrived;
         placeContentY(next);
     }
-    if (arrived) stopRolling();
+    if (arrived)
+        stopRolling();
 }
 
 }  // namespace orvex::ui::effects::roller

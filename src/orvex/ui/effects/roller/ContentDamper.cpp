@@ -8,31 +8,66 @@ using elements::element::BoundedSprite;
 using platform::display::DisplayObject;
 using platform::display::Event;
 
-ContentDamper::~ContentDamper() { stopDamping(); }
+ContentDamper::~ContentDamper() {
+    stopDamping();
+    if (auto* content = content_.get()) {
+        content->removeEventListener(Event::ADDED, this, &ContentDamper::onContentChanged);
+        content->removeEventListener(Event::REMOVED, this, &ContentDamper::onContentChanged);
+    }
+}
 
 int ContentDamper::directionOf(std::string_view parameter) {
-    if (parameter == "-") return DIRECTION_HORIZONTAL;
-    if (parameter == "|") return DIRECTION_VERTICAL;
+    if (parameter == "-")
+        return DIRECTION_HORIZONTAL;
+    if (parameter == "|")
+        return DIRECTION_VERTICAL;
     return DIRECTION_BOTH;
 }
 
 void ContentDamper::setTarget(elements::element::Element* target) {
+    if (auto* old = content_.get()) {
+        old->removeEventListener(Event::ADDED, this, &ContentDamper::onContentChanged);
+        old->removeEventListener(Event::REMOVED, this, &ContentDamper::onContentChanged);
+    }
     target_ = target;
     content_.reset();
-    if (target == nullptr) return;
+    contentBounds_.reset();
+    if (target == nullptr)
+        return;
     DisplayObject* content = target->findChild("content");
-    content_ = content != nullptr ? content : target->getChildAt(0);
+    if (content == nullptr)
+        content = target->getChildAt(0);
+    content_ = content;
+    if (content == nullptr)
+        return;
+    // Both bubble: a descendant joining or leaving anywhere below reaches the content.
+    content->addEventListener(Event::ADDED, this, &ContentDamper::onContentChanged);
+    content->addEventListener(Event::REMOVED, this, &ContentDamper::onContentChanged);
+}
+
+void ContentDamper::onContentChanged(Event& event) {
+    // The content itself moving to another parent does not change what it covers.
+    if (event.target() != content_.get())
+        contentBounds_.reset();
+}
+
+const platform::display::Rect& ContentDamper::contentBounds() {
+    if (!contentBounds_)
+        contentBounds_ = content_ ? content_->localBounds() : platform::display::Rect{};
+    return *contentBounds_;
 }
 
 double ContentDamper::contentX() const {
     auto* content = content_.get();
-    if (auto* element = dynamic_cast<BoundedSprite*>(content)) return element->x();
+    if (auto* element = dynamic_cast<BoundedSprite*>(content))
+        return element->x();
     return content != nullptr ? content->DisplayObject::x() : 0;
 }
 
 double ContentDamper::contentY() const {
     auto* content = content_.get();
-    if (auto* element = dynamic_cast<BoundedSprite*>(content)) return element->y();
+    if (auto* element = dynamic_cast<BoundedSprite*>(content))
+        return element->y();
     return content != nullptr ? content->DisplayObject::y() : 0;
 }
 
@@ -55,18 +90,23 @@ void ContentDamper::placeContentY(double y) {
 }
 
 void ContentDamper::sendRolling() {
-    if (auto* target = target_.get()) target->sendEvent(events::ElementEventType::ROLLING, false, content_.get());
+    if (auto* target = target_.get())
+        target->sendEvent(events::ElementEventType::ROLLING, false, content_.get());
 }
 
 double ContentDamper::boundX(double wanted) {
     boundingX_ = true;
-    if (wanted > 0) return 0;
+    if (wanted > 0)
+        return 0;
     auto* content = content_.get();
-    if (content == nullptr) return 0;
+    if (content == nullptr)
+        return 0;
     auto* target = target_.get();
-    const double limit = (target != nullptr ? target->width() : 0) - content->localBounds().right() * content->scaleX();
+    const double limit =
+        (target != nullptr ? target->width() : 0) - contentBounds().right() * content->scaleX();
     if (limit < 0) {
-        if (wanted < limit) return limit;
+        if (wanted < limit)
+            return limit;
         boundingX_ = false;
         return wanted;
     }
@@ -75,13 +115,17 @@ double ContentDamper::boundX(double wanted) {
 
 double ContentDamper::boundY(double wanted) {
     boundingY_ = true;
-    if (wanted > 0) return 0;
+    if (wanted > 0)
+        return 0;
     auto* content = content_.get();
-    if (content == nullptr) return 0;
+    if (content == nullptr)
+        return 0;
     auto* target = target_.get();
-    const double limit = (target != nullptr ? target->height() : 0) - content->localBounds().bottom() * content->scaleY();
+    const double limit =
+        (target != nullptr ? target->height() : 0) - contentBounds().bottom() * content->scaleY();
     if (limit < 0) {
-        if (wanted < limit) return limit;
+        if (wanted < limit)
+            return limit;
         boundingY_ = false;
         return wanted;
     }
@@ -89,20 +133,26 @@ double ContentDamper::boundY(double wanted) {
 }
 
 void ContentDamper::startDamping() {
-    if (damping_) return;
+    if (damping_)
+        return;
     auto* target = target_.get();
-    if (target == nullptr) return;
+    if (target == nullptr)
+        return;
     damping_ = true;
     target->addEventListener(Event::ENTER_FRAME, this, &ContentDamper::onDampFrame);
 }
 
 void ContentDamper::stopDamping() {
-    if (!damping_) return;
+    if (!damping_)
+        return;
     damping_ = false;
-    if (auto* target = target_.get()) target->removeEventListener(Event::ENTER_FRAME, this, &ContentDamper::onDampFrame);
+    if (auto* target = target_.get())
+        target->removeEventListener(Event::ENTER_FRAME, this, &ContentDamper::onDampFrame);
 }
 
-void ContentDamper::onDampFrame(Event&) { dampStep(); }
+void ContentDamper::onDampFrame(Event&) {
+    dampStep();
+}
 
 void ContentDamper::dampStep() {
     auto* content = content_.get();
@@ -113,15 +163,18 @@ void ContentDamper::dampStep() {
     bool slow = false;
     if (rollsX()) {
         velocity_.x *= FRICTION;
-        if (velocity_.x > -STOP_SPEED && velocity_.x < STOP_SPEED) slow = true;
+        if (velocity_.x > -STOP_SPEED && velocity_.x < STOP_SPEED)
+            slow = true;
         placeContentX(boundX(contentX() + velocity_.x));
     }
     if (rollsY()) {
         velocity_.y *= FRICTION;
-        if (velocity_.y > -STOP_SPEED && velocity_.y < STOP_SPEED) slow = true;
+        if (velocity_.y > -STOP_SPEED && velocity_.y < STOP_SPEED)
+            slow = true;
         placeContentY(boundY(contentY() + velocity_.y));
     }
-    if (slow || boundingX_ || boundingY_) stopDamping();
+    if (slow || boundingX_ || boundingY_)
+        stopDamping();
     sendRolling();
 }
 

@@ -15,7 +15,8 @@ MouseChecker::~MouseChecker() {
 
 void MouseChecker::listenTarget() {
     auto* viewport = target();
-    if (viewport == nullptr) return;
+    if (viewport == nullptr)
+        return;
     listened_ = viewport;
     viewport->addEventListener(PointerEvent::POINTER_DOWN, this, &MouseChecker::onPress);
     viewport->addEventListener(PointerEvent::WHEEL, this, &MouseChecker::onWheel);
@@ -50,13 +51,16 @@ Point MouseChecker::pointerOnStage() const {
 }
 
 void MouseChecker::onPress(PointerEvent& event) {
-    if (event.button != PointerButton::Primary) return;
+    if (event.button != PointerButton::Primary)
+        return;
     auto* viewport = target();
     auto* stage = viewport != nullptr ? viewport->stage() : nullptr;
-    if (stage == nullptr) return;
+    if (stage == nullptr)
+        return;
     stopRolling();
     stopDamping();
     unlistenStage();
+    forgetContentBounds();
     dragging_ = false;
     pressPosition_ = lastPointer_ = event.stagePosition();
     stage_ = stage;
@@ -72,9 +76,11 @@ void MouseChecker::onMove(PointerEvent& event) {
         return;
     }
     const double threshold = space();
-    if (std::fabs(pointer.x - pressPosition_.x) > threshold || std::fabs(pointer.y - pressPosition_.y) > threshold) {
+    if (std::fabs(pointer.x - pressPosition_.x) > threshold ||
+        std::fabs(pointer.y - pressPosition_.y) > threshold) {
         auto* viewport = target();
-        if (viewport == nullptr || content() == nullptr) return;
+        if (viewport == nullptr || content() == nullptr)
+            return;
         dragging_ = true;
         const Point local = viewport->globalToLocal(pointer);
         grabOffset_ = {local.x - contentX(), local.y - contentY()};
@@ -85,38 +91,52 @@ void MouseChecker::onMove(PointerEvent& event) {
 
 void MouseChecker::dragTo(Point stagePoint) {
     auto* viewport = target();
-    if (viewport == nullptr || content() == nullptr) return;
+    if (viewport == nullptr || content() == nullptr)
+        return;
     const Point local = viewport->globalToLocal(stagePoint);
-    if (rollsX()) placeContentX(boundX(local.x - grabOffset_.x));
-    if (rollsY()) placeContentY(boundY(local.y - grabOffset_.y));
+    if (rollsX())
+        placeContentX(boundX(local.x - grabOffset_.x));
+    if (rollsY())
+        placeContentY(boundY(local.y - grabOffset_.y));
     sendRolling();
 }
 
 void MouseChecker::onRelease(PointerEvent& event) {
-    if (event.button != PointerButton::Primary) return;
+    if (event.button != PointerButton::Primary)
+        return;
     lastPointer_ = event.stagePosition();
     unlistenStage();
-    if (!dragging_) return;
+    if (!dragging_)
+        return;
     dragging_ = false;
     const Point velocity = stopLogging();
     setVelocity(velocity);
     bool moving = false;
     switch (direction()) {
-        case DIRECTION_HORIZONTAL: moving = velocity.x != 0; break;
-        case DIRECTION_VERTICAL: moving = velocity.y != 0; break;
-        default: moving = velocity.x != 0 && velocity.y != 0; break;
+        case DIRECTION_HORIZONTAL:
+            moving = velocity.x != 0;
+            break;
+        case DIRECTION_VERTICAL:
+            moving = velocity.y != 0;
+            break;
+        default:
+            moving = velocity.x != 0 && velocity.y != 0;
+            break;
     }
-    if (moving) startDamping();
+    if (moving)
+        startDamping();
 }
 
 void MouseChecker::onWheel(PointerEvent& event) {
     // The vertical wheel decides; a purely horizontal one counts right as backward.
     const double delta = event.wheelDeltaY != 0 ? event.wheelDeltaY : -event.wheelDeltaX;
-    if (delta == 0) return;
+    if (delta == 0)
+        return;
     const double speed = delta > 0 ? WHEEL_SPEED : -WHEEL_SPEED;
     setVelocity(direction() == DIRECTION_HORIZONTAL ? Point{speed, 0} : Point{0, speed});
     stopTracking();
     stopRolling();
+    forgetContentBounds();
     startDamping();
 }
 

@@ -8,11 +8,17 @@ namespace orvex::ui::effects::roller {
 using events::EffectEventType;
 using events::OVEvent;
 
-int Roller::SPACE() { return elements::element::TouchedSprite::SPACE(); }
+int Roller::SPACE() {
+    return elements::element::TouchedSprite::SPACE();
+}
 
-Roller::Roller(const std::string& parameter) { setDirection(directionOf(parameter)); }
+Roller::Roller(const std::string& parameter) {
+    setDirection(directionOf(parameter));
+}
 
-Roller::~Roller() { destroy(); }
+Roller::~Roller() {
+    destroy();
+}
 
 void Roller::addTarget(elements::element::Element& element) {
     destroy();
@@ -28,11 +34,13 @@ void Roller::destroy() {
     stopEverything();
     unlistenTarget();
     if (auto* element = listened_.get()) {
-        element->removeEventListener(EffectEventType::ROLL_TO_STARTING_POINT, this, &Roller::onRollToStartingPoint);
+        element->removeEventListener(EffectEventType::ROLL_TO_STARTING_POINT, this,
+                                     &Roller::onRollToStartingPoint);
         element->removeEventListener(EffectEventType::ROLL_TO_X, this, &Roller::onRollToX);
         element->removeEventListener(EffectEventType::ROLL_TO_Y, this, &Roller::onRollToY);
     }
     listened_.reset();
+    setTarget(nullptr);
 }
 
 void Roller::stopEverything() {
@@ -43,13 +51,19 @@ void Roller::stopEverything() {
 
 void Roller::onRollToStartingPoint(OVEvent&) {
     stopEverything();
-    if (content() == nullptr) return;
+    forgetContentBounds();
+    if (content() == nullptr)
+        return;
     placeContentX(0);
     placeContentY(0);
 }
 
-void Roller::onRollToX(OVEvent& event) { rollToX(event.dataA.toNumber(), event.dataB.toNumber()); }
+void Roller::onRollToX(OVEvent& event) {
+    rollToX(event.dataA.toNumber(), event.dataB.toNumber());
+}
 
-void Roller::onRollToY(OVEvent& event) { rollToY(event.dataA.toNumber(), event.dataB.toNumber()); }
+void Roller::onRollToY(OVEvent& event) {
+    rollToY(event.dataA.toNumber(), event.dataB.toNumber());
+}
 
 }  // namespace orvex::ui::effects::roller

@@ -2,13 +2,19 @@
 
 namespace orvex::ui::effects::roller {
 
-VelocityLogger::~VelocityLogger() { cancelLogging(); }
+VelocityLogger::~VelocityLogger() {
+    cancelLogging();
+}
 
 void VelocityLogger::startLogging() {
     cancelLogging();
-    newest_ = pointerOnStage();
+    // NOTE: both samples start here. A release before the first tick (a fast flick
+    // within 10 ms) would otherwise measure against the previous gesture's last sample,
+    // or the origin, and throw the content to an end.
+    older_ = newest_ = pointerOnStage();
     loop_ = platform::Loop::current();
-    if (loop_ == nullptr) return;
+    if (loop_ == nullptr)
+        return;
     loopId_ = loop_->id();
     timer_ = loop_->startTimer(SAMPLE_PERIOD_MS, platform::TimerRepeat::Repeat, [this] { sample(); });
 }
@@ -19,7 +25,8 @@ platform::display::Point VelocityLogger::stopLogging() {
 }
 
 void VelocityLogger::cancelLogging() {
-    if (timer_ && loop_ != nullptr && platform::Loop::exists(loopId_)) loop_->stopTimer(timer_);
+    if (timer_ && loop_ != nullptr && platform::Loop::exists(loopId_))
+        loop_->stopTimer(timer_);
     timer_ = {};
 }
 

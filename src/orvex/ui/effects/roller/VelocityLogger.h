@@ -3,8 +3,7 @@
 // drag runs, so that a release knows how fast the finger was moving.
 //
 // The velocity is the last displacement between two samples (stage pixels per
-// 10 ms). The older sample survives from one gesture to the next, as the
-// sampler only shifts samples while its timer runs.
+// 10 ms); a release before the first 10 ms have passed has no velocity.
 
 #include <cstdint>
 
@@ -25,8 +24,8 @@ public:
     bool logging() const { return bool(timer_); }
 
 protected:
-    // Stops an earlier sampler, takes the pointer as the newest sample and samples
-    // again every SAMPLE_PERIOD_MS.
+    // Stops an earlier sampler, takes the pointer as both samples and samples again
+    // every SAMPLE_PERIOD_MS.
     void startLogging();
     // Stops the sampler; returns newest - older.
     platform::display::Point stopLogging();

@@ -28,7 +28,8 @@ void Button::applyContent(const std::string& value) {
 }
 
 void Button::applyDisabled(const std::string& value) {
-    if (value == property::PropertyValue::TRUE) enabled_ = false;
+    if (value == property::PropertyValue::TRUE)
+        enabled_ = false;
 }
 
 void Button::childrenCreated(events::OVEvent&) {
@@ -42,29 +43,35 @@ void Button::childrenCreated(events::OVEvent&) {
 }
 
 void Button::pressed(PointerEvent& event) {
-    if (!enabled_ || event.button != PointerButton::Primary) return;
+    if (!enabled_ || event.button != PointerButton::Primary)
+        return;
     press_ = event.stagePosition();
     sendEvent(ButtonEventType::MOUSE_DOWN, true, name());
 }
 
 void Button::released(PointerEvent& event) {
-    if (!enabled_ || event.button != PointerButton::Primary) return;
+    if (!enabled_ || event.button != PointerButton::Primary)
+        return;
     sendEvent(ButtonEventType::MOUSE_UP, true, name());
 }
 
 void Button::clicked(PointerEvent& event) {
-    if (!enabled_) return;
+    if (!enabled_)
+        return;
     const double tolerance = effects::roller::Roller::SPACE() / 2.0;
-    if (std::fabs(event.stageX - press_.x) > tolerance || std::fabs(event.stageY - press_.y) > tolerance) return;
+    if (std::fabs(event.stageX - press_.x) > tolerance || std::fabs(event.stageY - press_.y) > tolerance)
+        return;
     sendEvent(ButtonEventType::CLICK, true, name());
 }
 
 void Button::enableRequested(events::OVEvent& event) {
-    if (event.dataA.toText() == name()) enabled_ = true;
+    if (event.dataA.toText() == name())
+        enabled_ = true;
 }
 
 void Button::disableRequested(events::OVEvent& event) {
-    if (event.dataA.toText() == name()) enabled_ = false;
+    if (event.dataA.toText() == name())
+        enabled_ = false;
 }
 
 }  // namespace orvex::ui::elements::button

@@ -1,5 +1,6 @@
 #include "orvex/ui/elements/element/DataBindedSprite.h"
 
+#include "orvex/data/cache/DataCache.h"
 #include "platform/system/Trace.h"
 
 namespace orvex::ui::elements::element {
@@ -60,6 +61,19 @@ void DataBindedSprite::destroyBindings(events::OVEvent&) {
     queue_.clear();
     if (installedBinding)
         installedBinding->detach(*this);
+}
+
+data::cache::CacheTable* DataBindedSprite::getCacheTable(const std::string& name,
+                                                         const data::cache::TableClass& tableClass) {
+    return data::cache::DataCache::instance().getTable(name, tableClass);
+}
+
+bool DataBindedSprite::hasCacheTable(const std::string& name) {
+    return data::cache::DataCache::instance().hasTable(name);
+}
+
+bool DataBindedSprite::destroyCacheTable(const std::string& name) {
+    return data::cache::DataCache::instance().destroyTable(name);
 }
 
 }  // namespace orvex::ui::elements::element

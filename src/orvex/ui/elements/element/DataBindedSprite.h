@@ -9,6 +9,8 @@
 //                                         named "..." in binding"
 //   outputData (parameter, name, ...) ... a call; an unknown name: "... in outputing", false
 //   "elm9" .............................. the element's bindings are dropped
+//   getCacheTable / hasCacheTable / destroyCacheTable
+//                                         the process-wide cache tables by name
 
 #include <string>
 #include <string_view>
@@ -16,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "orvex/data/cache/CacheTable.h"
+#include "orvex/data/cache/TableClass.h"
 #include "orvex/events/TempCase.h"
 #include "orvex/ui/elements/element/DataBinding.h"
 #include "orvex/ui/elements/element/EventedSprite.h"
@@ -35,6 +39,16 @@ public:
     void bindDataInput(const std::string& name, DataCallback callback);
     bool outputData(const nlohmann::ordered_json& parameter, const std::string& name,
                     bool broadcasting = true, bool caching = true);
+
+    // The open table of that name, opened with tableClass if it is not open yet.
+    data::cache::CacheTable* getCacheTable(const std::string& name,
+                                           const data::cache::TableClass& tableClass = {});
+    template <class T>
+    T* getCacheTable(const std::string& name) {
+        return dynamic_cast<T*>(getCacheTable(name, data::cache::TableClass::of<T>()));
+    }
+    bool hasCacheTable(const std::string& name);
+    bool destroyCacheTable(const std::string& name);
 
     // Set once the element's template has been formatted.
     bool providersCreated() const { return providersCreated_; }

@@ -33,14 +33,19 @@ Label::Label() {
 }
 
 std::uint32_t Label::readColor(std::string_view text) {
-    if (text.size() < 3 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return 0;
+    if (text.size() < 3 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
+        return 0;
     std::uint32_t color = 0;
     for (char c : text.substr(2)) {
         int digit = -1;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        if (digit < 0) return 0;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0)
+            return 0;
         color = (color << 4) | std::uint32_t(digit);
     }
     return color & 0xFFFFFF;
@@ -48,24 +53,31 @@ std::uint32_t Label::readColor(std::string_view text) {
 
 double Label::offsetOf(Align align, double width) {
     switch (align) {
-        case Align::Left: return 0;
-        case Align::Center: return -std::trunc(width / 2);
-        case Align::Right: return -width;
+        case Align::Left:
+            return 0;
+        case Align::Center:
+            return -std::trunc(width / 2);
+        case Align::Right:
+            return -width;
     }
     return 0;
 }
 
 double Label::offsetOf(VAlign valign, double height) {
     switch (valign) {
-        case VAlign::Top: return 0;
-        case VAlign::Middle: return -std::trunc(height / 2);
-        case VAlign::Bottom: return -height;
+        case VAlign::Top:
+            return 0;
+        case VAlign::Middle:
+            return -std::trunc(height / 2);
+        case VAlign::Bottom:
+            return -height;
     }
     return 0;
 }
 
 void Label::createField(events::OVEvent&) {
-    if (field_) return;
+    if (field_)
+        return;
     auto field = std::make_unique<TextField>();
     field->setSelectable(false);
     field->setEditable(false);
@@ -76,14 +88,17 @@ void Label::createField(events::OVEvent&) {
 
 void Label::formatTemplate(events::OVEvent& event) {
     pugi::xml_node node = event.dataA.xmlNode();
-    if (!node || std::string_view(node.attribute("multiline").value()) == PropertyValue::TRUE) return;
+    if (!node || std::string_view(node.attribute("multiline").value()) == PropertyValue::TRUE)
+        return;
     for (const char* name : {"width", "height"})
-        if (auto attribute = node.attribute(name)) attribute.set_value("");
+        if (auto attribute = node.attribute(name))
+            attribute.set_value("");
 }
 
 void Label::childrenCreated(events::OVEvent&) {
     applyFormat();
-    if (auto* field = field_.get(); field && multiline_) field->setBoxSize(width(), height());
+    if (auto* field = field_.get(); field && multiline_)
+        field->setBoxSize(width(), height());
     anchor();
 }
 
@@ -94,11 +109,14 @@ void Label::applyFont(const std::string& value) {
 
 void Label::applySize(const std::string& value) {
     const double size = core::Value::parseNumber(value);
-    if (std::isfinite(size) && size > 0) format_.size = size;
+    if (std::isfinite(size) && size > 0)
+        format_.size = size;
     anchor();
 }
 
-void Label::applyColor(const std::string& value) { format_.color = readColor(value); }
+void Label::applyColor(const std::string& value) {
+    format_.color = readColor(value);
+}
 
 void Label::applyAlign(const std::string& value) {
     if (value == "left") {
@@ -129,28 +147,37 @@ void Label::applyVAlign(const std::string& value) {
 void Label::applyMultiline(const std::string& value) {
     multiline_ = value == PropertyValue::TRUE;
     auto* field = field_.get();
-    if (field == nullptr) return;
+    if (field == nullptr)
+        return;
     field->setMultiline(multiline_);
     field->setAutoSize(!multiline_);
-    if (multiline_) field->setBoxSize(width(), height());
+    if (multiline_)
+        field->setBoxSize(width(), height());
     anchor();
 }
 
-void Label::applyText(const std::string& value) { setText(value); }
+void Label::applyText(const std::string& value) {
+    setText(value);
+}
 
-void Label::applyHtml(const std::string& value) { setHtml(value); }
+void Label::applyHtml(const std::string& value) {
+    setHtml(value);
+}
 
 void Label::stretchContentWidth(double width) {
-    if (auto* field = field_.get(); field && multiline_) field->setBoxSize(width, field->boxHeight());
+    if (auto* field = field_.get(); field && multiline_)
+        field->setBoxSize(width, field->boxHeight());
 }
 
 void Label::stretchContentHeight(double height) {
-    if (auto* field = field_.get(); field && multiline_) field->setBoxSize(field->boxWidth(), height);
+    if (auto* field = field_.get(); field && multiline_)
+        field->setBoxSize(field->boxWidth(), height);
 }
 
 bool Label::setText(const std::optional<std::string>& text) {
     auto* field = field_.get();
-    if (!text || field == nullptr) return false;
+    if (!text || field == nullptr)
+        return false;
     field->setText(*text);
     anchor();
     return true;
@@ -167,8 +194,10 @@ std::string Label::wrapHtml(const std::string& html) const {
     std::string out = "<font color=\"#";
     out += color;
     out += '"';
-    if (format_.size) out += " size=\"" + core::Value::formatNumber(*format_.size) + '"';
-    if (format_.face) out += " face=\"" + *format_.face + '"';
+    if (format_.size)
+        out += " size=\"" + core::Value::formatNumber(*format_.size) + '"';
+    if (format_.face)
+        out += " face=\"" + *format_.face + '"';
     out += '>';
     out += html;
     out += "</font>";
@@ -177,7 +206,8 @@ std::string Label::wrapHtml(const std::string& html) const {
 
 bool Label::setHtml(const std::string& html) {
     auto* field = field_.get();
-    if (field == nullptr) return false;
+    if (field == nullptr)
+        return false;
     field->setHtmlText(wrapHtml(html));
     anchor();
     return true;
@@ -190,14 +220,16 @@ std::string Label::getHtml() const {
 
 void Label::setColor(std::uint32_t color) {
     color &= 0xFFFFFF;
-    if (format_.color && *format_.color == color) return;
+    if (format_.color && *format_.color == color)
+        return;
     format_.color = color;
     applyFormat();
 }
 
 void Label::setProperty(std::string_view name, const std::string& value) {
     Element::setProperty(name, value);
-    if (!hasPropertyHandler(name)) return;
+    if (!hasPropertyHandler(name))
+        return;
     if (name == PropertyName::SIZE) {
         applySize(value);
         applyFormat();
@@ -210,14 +242,16 @@ void Label::setProperty(std::string_view name, const std::string& value) {
 
 void Label::applyFormat() {
     auto* field = field_.get();
-    if (field == nullptr) return;
+    if (field == nullptr)
+        return;
     field->setDefaultTextFormat(format_);
     field->setTextFormat(format_);
 }
 
 void Label::anchor() {
     auto* field = field_.get();
-    if (field == nullptr) return;
+    if (field == nullptr)
+        return;
     field->setPosition(offsetOf(align_, field->width()), offsetOf(valign_, field->height()));
 }
 

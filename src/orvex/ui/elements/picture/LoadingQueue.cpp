@@ -12,8 +12,9 @@ LoadingQueue& LoadingQueue::instance() {
 std::shared_ptr<PictureLoader> LoadingQueue::add(std::string address, PictureLoader::Callback onComplete,
                                                  PictureLoader::Callback onError,
                                                  platform::display::DisplayObject* target) {
-    auto loader = std::make_shared<PictureLoader>(std::move(address), std::move(onComplete), std::move(onError),
-                                                  target, [this](PictureLoader& ended) { loadEnded(ended); });
+    auto loader =
+        std::make_shared<PictureLoader>(std::move(address), std::move(onComplete), std::move(onError), target,
+                                        [this](PictureLoader& ended) { loadEnded(ended); });
     if (active_) {
         waiting_.push_back(loader);
     } else {
@@ -25,7 +26,8 @@ std::shared_ptr<PictureLoader> LoadingQueue::add(std::string address, PictureLoa
 
 void LoadingQueue::remove(const platform::display::DisplayObject* target) {
     std::erase_if(waiting_, [target](const std::shared_ptr<PictureLoader>& loader) {
-        if (!loader->isFor(target)) return false;
+        if (!loader->isFor(target))
+            return false;
         loader->abandon();
         return true;
     });
@@ -37,13 +39,15 @@ void LoadingQueue::remove(const platform::display::DisplayObject* target) {
 }
 
 void LoadingQueue::loadEnded(PictureLoader& loader) {
-    if (active_.get() != &loader) return;
+    if (active_.get() != &loader)
+        return;
     active_.reset();
     startNext();
 }
 
 void LoadingQueue::startNext() {
-    if (active_ || waiting_.empty()) return;
+    if (active_ || waiting_.empty())
+        return;
     active_ = waiting_.front();
     waiting_.pop_front();
     active_->beginLoad();

@@ -20,7 +20,8 @@ public:
 
     // Creates the load; it starts at once when nothing is loading, else it waits.
     std::shared_ptr<PictureLoader> add(std::string address, PictureLoader::Callback onComplete,
-                                       PictureLoader::Callback onError, platform::display::DisplayObject* target);
+                                       PictureLoader::Callback onError,
+                                       platform::display::DisplayObject* target);
     // Drops every load of the element: an active one is abandoned and the next
     // waiting one starts at once; waiting ones leave the list.
     void remove(const platform::display::DisplayObject* target);

@@ -23,7 +23,8 @@ namespace {
 // An integer of a template text ("2", " 3 "); anything else reads as 0.
 int readInt(std::string_view text) {
     const double v = core::Value::parseNumber(text);
-    if (!std::isfinite(v)) return 0;
+    if (!std::isfinite(v))
+        return 0;
     return int(std::clamp(v, double(Picture::NONE), double(std::numeric_limits<std::int32_t>::max())));
 }
 
@@ -37,7 +38,11 @@ Picture::Picture() {
     onDestroy(this, &Picture::destroyPicture);
 }
 
-Picture::~Picture() { LoadingQueue::instance().remove(this); }
+Picture::~Picture() {
+    // A picture that never reached the display tree is never destroyed: drop its loads here.
+    if (asked_)
+        LoadingQueue::instance().remove(this);
+}
 
 void Picture::applyContent(const std::string& value) {
     if (value.find("http://") != std::string::npos) {
@@ -49,26 +54,32 @@ void Picture::applyContent(const std::string& value) {
         const std::size_t end = rest.find(';');
         const std::string_view name = rest.substr(0, end);
         shelf_.add(factory::Factory::createObjectAs<DisplayObject>(name));
-        if (end == std::string_view::npos) break;
+        if (end == std::string_view::npos)
+            break;
         rest = rest.substr(end + 1);
     }
     showInitialState();
 }
 
 void Picture::applyGoto(const std::string& value) {
-    if (shelf_.size() == 0) return;
+    if (shelf_.size() == 0)
+        return;
     const std::size_t comma = value.find(',');
     const int state = readInt(std::string_view(value).substr(0, comma));
     const int frame = comma == std::string::npos ? NONE : readInt(std::string_view(value).substr(comma + 1));
     showState(state, frame);
 }
 
-void Picture::applySmooth(const std::string& value) { smoothing_ = value == property::PropertyValue::TRUE; }
+void Picture::applySmooth(const std::string& value) {
+    smoothing_ = value == property::PropertyValue::TRUE;
+}
 
 void Picture::applyScale(const std::string& value) {
     const std::size_t comma = value.find(',');
     scaleX_ = core::Value::parseNumber(std::string_view(value).substr(0, comma));
-    scaleY_ = comma == std::string::npos ? scaleX_ : core::Value::parseNumber(std::string_view(value).substr(comma + 1));
+    scaleY_ = comma == std::string::npos
+                  ? scaleX_
+                  : core::Value::parseNumber(std::string_view(value).substr(comma + 1));
 }
 
 void Picture::showInitialState() {
@@ -81,10 +92,12 @@ void Picture::showInitialState() {
 
 void Picture::showState(int state, int frame) {
     const int count = shelf_.size();
-    if (count == 0) return;
+    if (count == 0)
+        return;
     const int index = std::clamp(state, 1, count) - 1;
     if (shelf_.show(index))
-        if (auto* shown = shelf_.at(index)) shown->setScale(scaleX_, scaleY_);
+        if (auto* shown = shelf_.at(index))
+            shown->setScale(scaleX_, scaleY_);
     if (auto* animation = dynamic_cast<AnimatedBitmap*>(shelf_.at(index))) {
         if (frame == NONE) {
             animation->play();
@@ -98,10 +111,12 @@ void Picture::showState(int state, int frame) {
 }
 
 void Picture::loadURLContent(const std::string& address) {
-    if (address.empty()) return;
+    if (address.empty())
+        return;
+    asked_ = true;
     LoadingQueue::instance().add(
-        address, [this](PictureLoader& loader) { loaded(loader); }, [this](PictureLoader& loader) { failed(loader); },
-        this);
+        address, [this](PictureLoader& loader) { loaded(loader); },
+        [this](PictureLoader& loader) { failed(loader); }, this);
 }
 
 void Picture::loaded(PictureLoader& loader) {
@@ -115,13 +130,18 @@ void Picture::loaded(PictureLoader& loader) {
     auto* shown = content();
     sendEvent(events::FileEventType::LOAD_FILE_COMPLETE, true, shown ? shown->width() : 0.0,
               shown ? shown->height() : 0.0);
-    if (self) onPictureArrived();
+    if (self)
+        onPictureArrived();
 }
 
-void Picture::failed(PictureLoader&) { sendEvent(events::FileEventType::LOAD_FILE_ERROR, true); }
+void Picture::failed(PictureLoader&) {
+    sendEvent(events::FileEventType::LOAD_FILE_ERROR, true);
+}
 
 void Picture::destroyPicture(events::OVEvent&) {
-    LoadingQueue::instance().remove(this);
+    if (asked_)
+        LoadingQueue::instance().remove(this);
+    asked_ = false;
     loader_.reset();
     shelf_.drop();
 }

@@ -72,6 +72,7 @@ private:
     double scaleY_ = 1;
     bool smoothing_ = false;
     std::shared_ptr<PictureLoader> loader_;
+    bool asked_ = false;  // loads may be queued for this element
 };
 
 }  // namespace orvex::ui::elements::picture

@@ -11,7 +11,8 @@ namespace orvex::ui::elements::picture {
 namespace {
 
 bool keptAsIs(unsigned char c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+        return true;
     return std::string_view("-_.!~*'();,/?:@&=+$#").find(char(c)) != std::string_view::npos;
 }
 
@@ -25,7 +26,9 @@ PictureLoader::PictureLoader(std::string address, Callback onComplete, Callback 
       onEnd_(std::move(onEnd)),
       target_(target) {}
 
-PictureLoader::~PictureLoader() { transfer_.abort(); }
+PictureLoader::~PictureLoader() {
+    transfer_.abort();
+}
 
 std::string PictureLoader::encodeURI(std::string_view address) {
     static constexpr char HEX[] = "0123456789ABCDEF";
@@ -45,7 +48,8 @@ std::string PictureLoader::encodeURI(std::string_view address) {
 }
 
 void PictureLoader::beginLoad() {
-    if (loading_ || abandoned_) return;
+    if (loading_ || abandoned_)
+        return;
     loading_ = true;
     auto* client = platform::net::HttpClient::current();
     if (client == nullptr) {
@@ -54,7 +58,8 @@ void PictureLoader::beginLoad() {
         std::weak_ptr<PictureLoader> weak = weak_from_this();
         if (auto* loop = platform::Loop::current()) {
             loop->post([weak] {
-                if (auto self = weak.lock()) self->finish(false);
+                if (auto self = weak.lock())
+                    self->finish(false);
             });
         }
         return;
@@ -89,15 +94,18 @@ void PictureLoader::abandon() {
 }
 
 void PictureLoader::finish(bool ok) {
-    if (abandoned_ || !loading_) return;
+    if (abandoned_ || !loading_)
+        return;
     loading_ = false;
     // NOTE: the callbacks may abandon this loader (their element goes away) or end the
     // queue's hold on it; keep it alive and read the continuation first.
     auto protector = shared_from_this();
     Callback onEnd = onEnd_;
     Callback done = ok ? onComplete_ : onError_;
-    if (done) done(*this);
-    if (onEnd && !abandoned_) onEnd(*this);
+    if (done)
+        done(*this);
+    if (onEnd && !abandoned_)
+        onEnd(*this);
 }
 
 }  // namespace orvex::ui::elements::picture

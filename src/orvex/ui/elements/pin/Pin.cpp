@@ -32,7 +32,8 @@ void Pin::applyContent(const std::string& value) {
 }
 
 void Pin::applyDisabled(const std::string& value) {
-    if (value == PropertyValue::TRUE) enabled_ = false;
+    if (value == PropertyValue::TRUE)
+        enabled_ = false;
 }
 
 void Pin::applySelected(const std::string& value) {
@@ -55,13 +56,15 @@ void Pin::showLook(int look) {
 }
 
 void Pin::select() {
-    if (!enabled_ || selected_) return;
+    if (!enabled_ || selected_)
+        return;
     selected_ = true;
     showLook(SELECTED_LOOK);
 }
 
 void Pin::unSelect() {
-    if (!enabled_ || !selected_) return;
+    if (!enabled_ || !selected_)
+        return;
     selected_ = false;
     showLook(UNSELECTED_LOOK);
 }
@@ -77,13 +80,17 @@ void Pin::clicked(PointerEvent&) {
 }
 
 void Pin::enableRequested(events::OVEvent& event) {
-    if (event.dataA.toText() == name()) enabled_ = true;
+    if (event.dataA.toText() == name())
+        enabled_ = true;
 }
 
 void Pin::disableRequested(events::OVEvent& event) {
-    if (event.dataA.toText() == name()) enabled_ = false;
+    if (event.dataA.toText() == name())
+        enabled_ = false;
 }
 
-void Pin::dropLooks(events::OVEvent&) { looks_.drop(); }
+void Pin::dropLooks(events::OVEvent&) {
+    looks_.drop();
+}
 
 }  // namespace orvex::ui::elements::pin

@@ -33,7 +33,8 @@ void Radio::applyContent(const std::string& value) {
 }
 
 void Radio::applyDisabled(const std::string& value) {
-    if (value == PropertyValue::TRUE) enabled_ = false;
+    if (value == PropertyValue::TRUE)
+        enabled_ = false;
 }
 
 void Radio::applySelected(const std::string& value) {
@@ -41,7 +42,9 @@ void Radio::applySelected(const std::string& value) {
     showLook(selected_ ? SELECTED_LOOK : UNSELECTED_LOOK);
 }
 
-void Radio::applyGroup(const std::string& value) { group_ = value; }
+void Radio::applyGroup(const std::string& value) {
+    group_ = value;
+}
 
 void Radio::childrenCreated(events::OVEvent&) {
     attachEvent(RadioEventType::CLICK, this, &Radio::otherSelected, EventTarget::STAGE);
@@ -59,26 +62,32 @@ void Radio::showLook(int look) {
 }
 
 void Radio::clicked(PointerEvent&) {
-    if (!enabled_ || selected_) return;
+    if (!enabled_ || selected_)
+        return;
     showLook(SELECTED_LOOK);
     selected_ = true;
     sendEvent(RadioEventType::CLICK, true, name(), group_);
 }
 
 void Radio::otherSelected(events::OVEvent& event) {
-    if (event.origin() == this || event.dataB.toText() != group_) return;
+    if (event.origin() == this || event.dataB.toText() != group_)
+        return;
     showLook(UNSELECTED_LOOK);
     selected_ = false;
 }
 
 void Radio::enableRequested(events::OVEvent& event) {
-    if (event.dataB.toText() == group_) enabled_ = true;
+    if (event.dataB.toText() == group_)
+        enabled_ = true;
 }
 
 void Radio::disableRequested(events::OVEvent& event) {
-    if (event.dataB.toText() == group_) enabled_ = false;
+    if (event.dataB.toText() == group_)
+        enabled_ = false;
 }
 
-void Radio::dropLooks(events::OVEvent&) { looks_.drop(); }
+void Radio::dropLooks(events::OVEvent&) {
+    looks_.drop();
+}
 
 }  // namespace orvex::ui::elements::radio

@@ -29,7 +29,8 @@ Text::Text() {
 }
 
 void Text::createField(events::OVEvent&) {
-    if (field_) return;
+    if (field_)
+        return;
     auto field = std::make_unique<TextField>();
     field->setEditable(true);
     field->setSelectable(true);
@@ -42,15 +43,19 @@ void Text::createField(events::OVEvent&) {
 }
 
 void Text::childrenCreated(events::OVEvent&) {
-    if (auto* field = field_.get()) field->setBoxSize(width(), height());
+    if (auto* field = field_.get())
+        field->setBoxSize(width(), height());
     applyFormat();
 }
 
-void Text::applyFont(const std::string& value) { format_.face = value; }
+void Text::applyFont(const std::string& value) {
+    format_.face = value;
+}
 
 void Text::applySize(const std::string& value) {
     const double size = core::Value::parseNumber(value);
-    if (std::isfinite(size) && size > 0) format_.size = size;
+    if (std::isfinite(size) && size > 0)
+        format_.size = size;
 }
 
 void Text::applyColor(const std::string& value) {
@@ -77,7 +82,8 @@ void Text::applyAlign(const std::string& value) {
 
 void Text::applyText(const std::string& value) {
     hint_ = value;
-    if (auto* field = field_.get()) field->setText(value);
+    if (auto* field = field_.get())
+        field->setText(value);
 }
 
 void Text::applyPassword(const std::string& value) {
@@ -90,34 +96,41 @@ void Text::applyLength(const std::string& value) {
     maxChars_ = std::isfinite(length) && length > 0
                     ? int(std::min(length, double(std::numeric_limits<int>::max())))
                     : 0;
-    if (auto* field = field_.get()) field->setMaxChars(maxChars_);
+    if (auto* field = field_.get())
+        field->setMaxChars(maxChars_);
 }
 
 void Text::stretchContentWidth(double width) {
-    if (auto* field = field_.get()) field->setBoxSize(width, field->boxHeight());
+    if (auto* field = field_.get())
+        field->setBoxSize(width, field->boxHeight());
 }
 
 void Text::stretchContentHeight(double height) {
-    if (auto* field = field_.get()) field->setBoxSize(field->boxWidth(), height);
+    if (auto* field = field_.get())
+        field->setBoxSize(field->boxWidth(), height);
 }
 
 std::string Text::getText() const {
     auto* field = field_.get();
-    if (field == nullptr) return {};
-    if (hint_ && field->text() == *hint_) return {};
+    if (field == nullptr)
+        return {};
+    if (hint_ && field->text() == *hint_)
+        return {};
     return field->text();
 }
 
 bool Text::setText(const std::optional<std::string>& text) {
     auto* field = field_.get();
-    if (!text || field == nullptr) return false;
+    if (!text || field == nullptr)
+        return false;
     field->setText(*text);
     return true;
 }
 
 void Text::setProperty(std::string_view name, const std::string& value) {
     Element::setProperty(name, value);
-    if (!hasPropertyHandler(name)) return;
+    if (!hasPropertyHandler(name))
+        return;
     if (name == PropertyName::SIZE) {
         applySize(value);
         applyFormat();
@@ -129,23 +142,30 @@ void Text::setProperty(std::string_view name, const std::string& value) {
 
 void Text::applyFormat() {
     auto* field = field_.get();
-    if (field == nullptr) return;
+    if (field == nullptr)
+        return;
     field->setDefaultTextFormat(format_);
     field->setTextFormat(format_);
 }
 
 void Text::focusIn(FocusEvent&) {
     auto* field = field_.get();
-    if (field == nullptr) return;
-    if (hint_ && field->text() == *hint_) field->setText("");
-    if (passworded_) field->setDisplayAsPassword(true);
+    if (field == nullptr)
+        return;
+    if (hint_ && field->text() == *hint_)
+        field->setText("");
+    if (passworded_)
+        field->setDisplayAsPassword(true);
 }
 
 void Text::focusOut(FocusEvent&) {
     auto* field = field_.get();
-    if (field == nullptr) return;
-    if (hint_ && field->text().empty()) field->setText(*hint_);
-    if (passworded_) field->setDisplayAsPassword(!hint_ || field->text() != *hint_);
+    if (field == nullptr)
+        return;
+    if (hint_ && field->text().empty())
+        field->setText(*hint_);
+    if (passworded_)
+        field->setDisplayAsPassword(!hint_ || field->text() != *hint_);
 }
 
 }  // namespace orvex::ui::elements::text

@@ -16,8 +16,8 @@
 namespace {
 
 using orvex::data::provider::DataProviderAdapter;
-using orvex::data::provider::JSON::JSONService;
 using orvex::data::provider::data::JSONTable;
+using orvex::data::provider::JSON::JSONService;
 using orvex::net::Server;
 using orvex_test::Reply;
 using Json = nlohmann::ordered_json;
@@ -27,7 +27,8 @@ protected:
     DataProviderAdapter& adapter() { return DataProviderAdapter::instance(); }
 
     bool cached(const std::string& method, const std::string& parameter) {
-        auto* jos = orvex::data::cache::DataCache::instance().getTable<JSONTable>(std::string(JSONTable::NAME));
+        auto* jos =
+            orvex::data::cache::DataCache::instance().getTable<JSONTable>(std::string(JSONTable::NAME));
         return jos && jos->search(Server::token(), method, parameter) != nullptr;
     }
 
@@ -64,7 +65,8 @@ TEST_F(JSONServiceTest, APostCarriesTheHeadersInOrderAndAnEmptyParameterTextBeco
     EXPECT_EQ(requests[0].body, "{}");
     EXPECT_EQ(requests[1].body, R"({"UserId":7})");
     const std::vector<std::string> expected = {"User-Agent: " + Server::userAgent(),
-                                               "Authorization: Bearer t0k3n", "Content-Type: application/json"};
+                                               "Authorization: Bearer t0k3n",
+                                               "Content-Type: application/json"};
     EXPECT_EQ(serviceHeaders(requests[0]), expected);
     EXPECT_EQ(serviceHeaders(requests[1]), expected);
 }
@@ -72,8 +74,9 @@ TEST_F(JSONServiceTest, APostCarriesTheHeadersInOrderAndAnEmptyParameterTextBeco
 TEST_F(JSONServiceTest, AGetAsksForTheComposedPathWithoutABody) {
     orvex_test::RawHttpCapture raw;
     Server::URL(raw.origin() + "/api/");
-    auto* page = element("page", dataTag(name("mode"), "Common/GetRunningMode.cfg", R"(type="get")") +
-                                     dataTag(name("question"), "Course/GetErrorQuestionDetail", R"(type="get")"));
+    auto* page =
+        element("page", dataTag(name("mode"), "Common/GetRunningMode.cfg", R"(type="get")") +
+                            dataTag(name("question"), "Course/GetErrorQuestionDetail", R"(type="get")"));
     ASSERT_TRUE(page->outputData(nullptr, name("mode"), true, false));
     ASSERT_TRUE(settle(0));
     ASSERT_TRUE(page->outputData(Json{{"errorId", 17}, {"note", "a&b=c"}}, name("question"), true, false));
@@ -82,11 +85,12 @@ TEST_F(JSONServiceTest, AGetAsksForTheComposedPathWithoutABody) {
     const auto requests = raw.requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].requestLine, "GET /api/Common/GetRunningMode.cfg HTTP/1.1");
-    EXPECT_EQ(requests[1].requestLine, "GET /api/Course/GetErrorQuestionDetail?errorId=17&note=a%26b%3Dc HTTP/1.1");
+    EXPECT_EQ(requests[1].requestLine,
+              "GET /api/Course/GetErrorQuestionDetail?errorId=17&note=a%26b%3Dc HTTP/1.1");
     for (const auto& request : requests) {
         EXPECT_TRUE(request.body.empty());
-        EXPECT_EQ(serviceHeaders(request),
-                  (std::vector<std::string>{"User-Agent: " + Server::userAgent(), "Content-Type: application/json"}))
+        EXPECT_EQ(serviceHeaders(request), (std::vector<std::string>{"User-Agent: " + Server::userAgent(),
+                                                                     "Content-Type: application/json"}))
             << "no Authorization while logged out";
     }
 }
@@ -108,7 +112,8 @@ TEST_F(JSONServiceTest, EveryFailureLeavesTheListThenReportsFromTheDocumentAndDe
         {{404, ""}, "#404，Not Found"},
     };
     bool listEmptyAtError = false;
-    stage.addEventListener("nterr1", [&](platform::display::Event&) { listEmptyAtError = !adapter().hasJSON(); });
+    stage.addEventListener("nterr1",
+                           [&](platform::display::Event&) { listEmptyAtError = !adapter().hasJSON(); });
     int index = 0;
     for (const Case& c : cases) {
         const std::string provider = name("fail") + std::to_string(index);
@@ -141,9 +146,14 @@ TEST_F(JSONServiceTest, StateIsComparedByValueAndOnlyState1IsCached) {
         bool stored;
     };
     const Case cases[] = {
-        {R"({"State":1,"Data":[]})", true},  {R"({"State":"1"})", true},   {R"({"State":1.0})", true},
-        {R"({"State":" 1 "})", true},        {R"({"State":0,"Message":"refused"})", false},
-        {R"({"Message":"no state"})", false}, {R"({"State":"one"})", false}, {R"({"State":true})", false},
+        {R"({"State":1,"Data":[]})", true},
+        {R"({"State":"1"})", true},
+        {R"({"State":1.0})", true},
+        {R"({"State":" 1 "})", true},
+        {R"({"State":0,"Message":"refused"})", false},
+        {R"({"Message":"no state"})", false},
+        {R"({"State":"one"})", false},
+        {R"({"State":true})", false},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -155,7 +165,8 @@ TEST_F(JSONServiceTest, StateIsComparedByValueAndOnlyState1IsCached) {
         log.clear();
         ASSERT_TRUE(page->outputData(Json::object(), provider));
         ASSERT_TRUE(settle(3)) << c.body;
-        EXPECT_EQ(log[2], "call " + page->name() + " " + Json::parse(c.body).dump()) << "delivered: " << c.body;
+        EXPECT_EQ(log[2], "call " + page->name() + " " + Json::parse(c.body).dump())
+            << "delivered: " << c.body;
         EXPECT_EQ(cached(method, "{}"), c.stored) << c.body;
 
         log.clear();
@@ -172,9 +183,10 @@ TEST_F(JSONServiceTest, AFiftyMegabyteAnswerIsDeliveredAndCached) {
     api.reply("Course/Huge", R"({"State":1,"Data":")" + filler + "\"}");
     auto* page = element("page", dataTag(name("huge"), "Course/Huge"));
     std::size_t received = 0;
-    page->bindDataInput(name("huge"), [&](const orvex_test::DataServiceFixture::Answer& answer, const std::string&) {
-        received = (*answer)["Data"].get_ref<const std::string&>().size();
-    });
+    page->bindDataInput(name("huge"),
+                        [&](const orvex_test::DataServiceFixture::Answer& answer, const std::string&) {
+                            received = (*answer)["Data"].get_ref<const std::string&>().size();
+                        });
     ASSERT_TRUE(page->outputData(nullptr, name("huge")));
     ASSERT_TRUE(runUntil([&] { return !adapter().hasJSON(); }));
     EXPECT_EQ(received, filler.size());
@@ -193,8 +205,8 @@ TEST_F(JSONServiceTest, DeeplyNestedJSONIsRefusedWithoutCrashing) {
 TEST_F(JSONServiceTest, TheCredentialMethodsAreNeverCached) {
     api.reply("Account/StudentLogin", R"({"State":1,"Data":{"AccessToken":"abc","TokenType":"Bearer"}})");
     api.reply("Common/Register", R"({"State":1,"Data":{"AccessToken":"abc","TokenType":"Bearer"}})");
-    auto* page = element("page", dataTag(name("login"), "Account/StudentLogin") +
-                                     dataTag(name("signup"), "Common/Register"));
+    auto* page = element(
+        "page", dataTag(name("login"), "Account/StudentLogin") + dataTag(name("signup"), "Common/Register"));
     const Json credentials = {{"UserName", "pupil"}, {"Password", "pw"}};
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(page->outputData(credentials, name("login"), true, true));

@@ -14,7 +14,8 @@ using orvex::data::provider::data::JSONData;
 using orvex::data::provider::data::JSONTable;
 
 std::shared_ptr<const nlohmann::ordered_json> answer(int value) {
-    return std::make_shared<const nlohmann::ordered_json>(nlohmann::ordered_json{{"State", 1}, {"Data", value}});
+    return std::make_shared<const nlohmann::ordered_json>(
+        nlohmann::ordered_json{{"State", 1}, {"Data", value}});
 }
 
 class JSONTableTest : public ::testing::Test {

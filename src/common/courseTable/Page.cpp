@@ -1,0 +1,28 @@
+#include "common/courseTable/Page.h"
+
+#include "common/courseTable/TemplateNode.h"
+#include "orvex/factory/Factory.h"
+
+namespace common::courseTable {
+
+Page::Page() {
+    onFormatTemplate(this, &Page::format);
+}
+
+void Page::format(orvex::events::OVEvent& event) {
+    pugi::xml_node node = event.dataA.xmlNode();
+    if (node && orvex::factory::Factory::OS() == orvex::factory::Factory::OS_WINDOWS)
+        appendExitButton(node);
+}
+
+void Page::appendExitButton(pugi::xml_node node) {
+    TemplateNode::append(node, "Button",
+                         {{"x", "100%-60"},
+                          {"y", "20"},
+                          {"width", ""},
+                          {"height", ""},
+                          {"content", EXIT_PICTURE},
+                          {"extend", EXIT_CLASS}});
+}
+
+}  // namespace common::courseTable

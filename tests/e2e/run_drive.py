@@ -1,0 +1,204 @@
+#!/usr/bin/env python3
+"""Runs one end-to-end script with orbilo-drive and checks what it did.
+
+A script (tests/e2e/NAME.drive) is an orbilo-drive script whose comment lines
+may carry directives for this runner:
+
+    # e2e: options --size 1280x800 --os "Windows 10"   more options for orbilo-drive
+    # e2e: server                                        start orbilo-server for the run
+    # e2e: status 1                                      the exit status expected (default 0)
+    # e2e: stderr-has TEXT                               standard error must contain TEXT
+    # e2e: png FILE                                      the run must have written this PNG
+    # e2e: uis DIR                                       the templates are DIR (below tests/e2e)
+
+An optional NAME.expect file lists lines that standard output must contain, in
+that order (other lines may come between); "*" in an expected line stands for
+any text. The script runs in its own work folder (screenshots land there), with
+a fresh storage folder and the repository as the application directory (with
+"uis", one made of the repository's descriptor and assets and those templates). With
+"server", a copy of the seeded data folder is served on a free port of
+127.0.0.1 and handed to the driver with --api.
+"""
+
+import argparse
+import os
+import re
+import shlex
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+DIRECTIVE = re.compile(r"^\s*#\s*e2e:\s*(\S+)\s*(.*?)\s*$")
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+
+
+def read_directives(script):
+    directives = {"options": [], "server": False, "status": 0, "stderr-has": [], "png": [], "uis": None}
+    with open(script, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            m = DIRECTIVE.match(line)
+            if not m:
+                continue
+            key, value = m.group(1), m.group(2)
+            if key == "options":
+                directives["options"] += shlex.split(value)
+            elif key == "server":
+                directives["server"] = True
+            elif key == "status":
+                directives["status"] = int(value)
+            elif key in ("stderr-has", "png"):
+                directives[key].append(value)
+            elif key == "uis":
+                directives["uis"] = os.path.join(os.path.dirname(os.path.abspath(script)), value)
+            else:
+                sys.exit(f"{script}:{number}: unknown e2e directive {key!r}")
+    return directives
+
+
+def line_matches(pattern, line):
+    parts = pattern.split("*")
+    return re.fullmatch(".*".join(re.escape(p) for p in parts), line) is not None
+
+
+def check_expected(expect_file, stdout_lines):
+    with open(expect_file, encoding="utf-8") as f:
+        wanted = [l.rstrip("\n") for l in f if l.strip()]
+    at = 0
+    for pattern in wanted:
+        while at < len(stdout_lines) and not line_matches(pattern, stdout_lines[at]):
+            at += 1
+        if at == len(stdout_lines):
+            return f"expected output line not found (in order): {pattern!r}"
+        at += 1
+    return None
+
+
+def make_app_folder(source, uis, folder):
+    """An application folder: the repository's descriptor and assets, other templates."""
+    os.makedirs(folder)
+    shutil.copy2(os.path.join(source, "application.xml"), folder)
+    os.symlink(os.path.join(source, "assets"), os.path.join(folder, "assets"))
+    shutil.copytree(uis, os.path.join(folder, "uis"))
+    return folder
+
+
+class Server:
+    """orbilo-server on a free port over a copy of the seeded data folder."""
+
+    def __init__(self, binary, seeded, scratch):
+        data = os.path.join(scratch, "server-data")
+        os.makedirs(data)
+        if not os.path.exists(os.path.join(seeded, "orbilo.db")):
+            raise RuntimeError(f"no seeded data in {seeded} (the e2e.seed test makes it)")
+        # The database is the run's own; the media is shared and read only.
+        shutil.copy2(os.path.join(seeded, "orbilo.db"), data)
+        for shared in ("media", "releases"):
+            if os.path.exists(os.path.join(seeded, shared)):
+                os.symlink(os.path.join(seeded, shared), os.path.join(data, shared))
+        self.log = open(os.path.join(scratch, "server.log"), "w+", encoding="utf-8")
+        self.process = subprocess.Popen([binary, "--port", "0", "--data", data, "--quiet"],
+                                        stdout=self.log, stderr=self.log)
+        self.port = self._port()
+
+    def _port(self):
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                break
+            self.log.seek(0)
+            m = re.search(r"listening on [^\s:]+:(\d+)", self.log.read())
+            if m:
+                return int(m.group(1))
+            time.sleep(0.05)
+        self.stop()
+        raise RuntimeError("orbilo-server did not start")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.log.close()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--drive", required=True)
+    parser.add_argument("--server")
+    parser.add_argument("--seeded", help="the seeded server data folder")
+    parser.add_argument("--source", required=True, help="the repository (application directory)")
+    parser.add_argument("--work", required=True, help="folder for this script's outputs")
+    parser.add_argument("--timeout", type=float, default=120)
+    parser.add_argument("script")
+    args = parser.parse_args()
+
+    script = os.path.abspath(args.script)
+    # The driver runs in the work folder: every path given here must hold there too.
+    args.drive = os.path.abspath(args.drive)
+    args.source = os.path.abspath(args.source)
+    if args.server:
+        args.server = os.path.abspath(args.server)
+    directives = read_directives(script)
+    if os.path.isdir(args.work):
+        shutil.rmtree(args.work)
+    os.makedirs(args.work)
+
+    with tempfile.TemporaryDirectory(prefix="orbilo-e2e-") as scratch:
+        storage = os.path.join(scratch, "storage")
+        os.makedirs(storage)
+        app = args.source
+        if directives["uis"]:
+            app = make_app_folder(args.source, directives["uis"], os.path.join(scratch, "app"))
+        command = [args.drive, "--app", app, "--storage", storage] + directives["options"]
+        server = None
+        try:
+            if directives["server"]:
+                if not args.server or not args.seeded:
+                    sys.exit("this script needs the server: --server and --seeded")
+                server = Server(args.server, args.seeded, scratch)
+                command += ["--api", f"http://127.0.0.1:{server.port}/api/"]
+            command.append(script)
+            env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+            try:
+                run = subprocess.run(command, cwd=args.work, env=env, capture_output=True, text=True,
+                                     timeout=args.timeout)
+            except subprocess.TimeoutExpired:
+                sys.exit(f"orbilo-drive did not end within {args.timeout} s")
+        finally:
+            if server:
+                server.stop()
+
+    sys.stdout.write(run.stdout)
+    sys.stderr.write(run.stderr)
+    failures = []
+    if run.returncode != directives["status"]:
+        failures.append(f"exit status {run.returncode}, expected {directives['status']}")
+    for text in directives["stderr-has"]:
+        if text not in run.stderr:
+            failures.append(f"standard error lacks {text!r}")
+    for name in directives["png"]:
+        path = os.path.join(args.work, name)
+        try:
+            with open(path, "rb") as f:
+                if f.read(8) != PNG_SIGNATURE:
+                    failures.append(f"{name} is not a PNG file")
+        except OSError:
+            failures.append(f"{name} was not written")
+    expect_file = os.path.splitext(script)[0] + ".expect"
+    if os.path.exists(expect_file):
+        problem = check_expected(expect_file, run.stdout.splitlines())
+        if problem:
+            failures.append(problem)
+    for failure in failures:
+        print(f"e2e: {os.path.basename(script)}: {failure}", file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
