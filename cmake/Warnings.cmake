@@ -6,6 +6,11 @@ function(orbilo_warnings target)
   if(ORBILO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # GCC's flow analysis under the sanitizers reports false "maybe uninitialized"
+  # warnings inside the standard library (std::regex, std::function).
+  if(ORBILO_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
 endfunction()
 
 # Collects the .cpp files below a folder (re-globbed when files are added).

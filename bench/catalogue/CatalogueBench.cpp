@@ -15,13 +15,16 @@
 //                              (inertia step, "elm8", clipping of 1000 clips, cards
 //                              built as they come near, drawing), against one blit
 //                              of a full-window texture (counter "ratio"; goal < 3)
-//   Memory ................... resident memory before and after the catalogue with
-//                              its 1000-course answer is shown (counters in MB)
+//   Memory ................... resident memory before the catalogue, what the empty
+//                              catalogue adds once drawn, and what the 1000-course
+//                              answer with its cards adds (counters in MB; run alone:
+//                              --benchmark_filter=Memory)
 //
 //   bench_catalogue [--benchmark_filter=Flick]
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,27 +34,26 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "common/clippingTable/Clip.h"
 #include "common/courseTable/Table.h"
+#include "common/springPicture/SpringPicture.h"
 #include "orvex/data/provider/DataProvider.h"
 #include "orvex/data/provider/DataProviderAdapter.h"
 #include "orvex/data/provider/ProviderBinding.h"
 #include "orvex/factory/ClassRegistry.h"
 #include "orvex/factory/Factory.h"
-#include "orvex/factory/Reference.h"
-#include "orvex/ui/elements/document/Document.h"
+#include "app/Reference.h"
 #include "orvex/ui/effects/popClicker/PopClicker.h"
 #include "orvex/ui/effects/roller/Roller.h"
 #include "orvex/ui/elements/button/Button.h"
+#include "orvex/ui/elements/document/Document.h"
 #include "orvex/ui/elements/element/EffectedSprite.h"
 #include "orvex/ui/elements/label/Label.h"
 #include "orvex/ui/elements/picture/Picture.h"
-#include "common/springPicture/SpringPicture.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/loop/Loop.h"
 #include "platform/render/PixelBuffer.h"
@@ -98,7 +100,8 @@ Json catalogueAnswer() {
     static const char* levels[] = {"小学", "初中", "高中"};
     static const char* years[] = {"一", "二", "三", "四", "五", "六"};
     static const char* subjects[] = {"数学", "语文", "英语", "物理", "化学", "生物", "历史", "地理", "科学"};
-    static const char* versions[] = {"人教版", "部编版", "外研版", "教科版", "北师大版", "湘教版", "人教A版", "苏教版"};
+    static const char* versions[] = {"人教版",   "部编版", "外研版",  "教科版",
+                                     "北师大版", "湘教版", "人教A版", "苏教版"};
     Json list = Json::array();
     for (int i = 0; i < COURSES; ++i) {
         const int level = i % 3, year = (i / 3) % (level == 0 ? 6 : 3), subject = (i / 7) % 9;
@@ -152,7 +155,8 @@ struct Screen {
             for (const auto& entry : std::filesystem::directory_iterator(uis / folder))
                 factory.addTemplate(std::string(folder) + "/" + entry.path().filename().string(),
                                     readFile(entry.path()));
-        factory.addTemplate("bench/Root.xml", R"(<Document x="0" y="0" width="100%" height="100%" stage="1600,900">
+        factory.addTemplate("bench/Root.xml",
+                            R"(<Document x="0" y="0" width="100%" height="100%" stage="1600,900">
                 <Data name="getCourse" method="Course/GetCourse"/>
             </Document>)");
         factory.addTemplate("bench/Home.xml", R"(<Element x="0" y="0" width="100%" height="100%">
@@ -164,6 +168,7 @@ struct Screen {
         memoryBefore = residentMegabytes();
         this->document = document;
         openHome();
+        memoryEmpty = residentMegabytes();
         answerText = catalogueAnswer().dump();
         answer = std::make_shared<const Json>(Json::parse(answerText));
         deliver();
@@ -185,7 +190,7 @@ struct Screen {
 
     static void registerClasses() {
         using namespace orvex::ui;
-        orvex::factory::Reference::registerClasses();
+        app::Reference::registerClasses();
         auto& r = orvex::factory::ClassRegistry::instance();
         r.addTag<elements::picture::Picture>("orvex.ui.elements.picture.Picture");
         r.addTag<elements::label::Label>("orvex.ui.elements.label.Label");
@@ -193,9 +198,9 @@ struct Screen {
         r.add<common::springPicture::SpringPicture>("common.springPicture.SpringPicture");
         elements::element::EffectedSprite::signEffect(
             Roller::NAME, [](const std::string& parameter) { return std::make_unique<Roller>(parameter); });
-        elements::element::EffectedSprite::signEffect(effects::popClicker::PopClicker::NAME, [](const std::string& p) {
-            return std::make_unique<effects::popClicker::PopClicker>(p);
-        });
+        elements::element::EffectedSprite::signEffect(
+            effects::popClicker::PopClicker::NAME,
+            [](const std::string& p) { return std::make_unique<effects::popClicker::PopClicker>(p); });
     }
 
     void deliver(const std::shared_ptr<const Json>& which) {
@@ -229,6 +234,7 @@ struct Screen {
         return p;
     }();
     double memoryBefore = 0;
+    double memoryEmpty = 0;
     double memoryAfter = 0;
 };
 
@@ -353,12 +359,14 @@ BENCHMARK(FlickFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void Memory(benchmark::State& state) {
     Screen& s = screen();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(s.table->numberObjects());
+    for (auto _ : state) benchmark::DoNotOptimize(s.table->numberObjects());
     state.counters["rss_before_MB"] = s.memoryBefore;
+    // The empty catalogue drawn once: its pictures decoded, textures and fonts loaded.
+    state.counters["empty_catalogue_MB"] = s.memoryEmpty - s.memoryBefore;
+    // The 1000-course answer (kept by the table), 950 clips, the cards in view and
+    // their cached bitmaps.
+    state.counters["answer_and_cards_MB"] = s.memoryAfter - s.memoryEmpty;
     state.counters["rss_after_MB"] = s.memoryAfter;
-    state.counters["catalogue_MB"] = s.memoryAfter - s.memoryBefore;
-    state.counters["rss_now_MB"] = residentMegabytes();
 }
 BENCHMARK(Memory)->Iterations(1);
 

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -154,6 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         query = queryOf(line);
     }
     const api::ApiAnswer answer = s.dispatcher->dispatch(method, rest, query, authorization, "Orbilo fuzz");
+    if (fuzz::support::tracing())
+        std::cerr << answer.status << " " << answer.body << "\n";
 
     if (answer.status == 500)
         fail("a request made the server fail inside (status 500)", answer.body);

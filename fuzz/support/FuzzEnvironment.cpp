@@ -48,8 +48,7 @@ void prepareProcess() {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     // Nothing here may reach a real keyring or session bus.
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);
-    const char* traces = std::getenv("ORBILO_FUZZ_TRACES");
-    if (traces == nullptr || std::string_view(traces) != "1")
+    if (!tracing())
         platform::system::setTraceSink([](std::string_view) {});
 }
 
@@ -68,6 +67,14 @@ std::vector<std::string_view> splitParts(std::string_view input, std::size_t mos
     }
     parts.push_back(input);
     return parts;
+}
+
+bool tracing() {
+    static const bool on = [] {
+        const char* value = std::getenv("ORBILO_FUZZ_TRACES");
+        return value != nullptr && std::string_view(value) == "1";
+    }();
+    return on;
 }
 
 bool skipKnownFaults() {

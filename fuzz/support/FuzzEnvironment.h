@@ -28,6 +28,8 @@ const std::filesystem::path& scratchDirectory();
 std::vector<std::string_view> splitParts(std::string_view input, std::size_t most);
 
 bool skipKnownFaults();
+// ORBILO_FUZZ_TRACES=1: traces (and what a program shows for reproducing) are printed.
+bool tracing();
 
 [[noreturn]] void fail(std::string_view what, std::string_view detail = {});
 

@@ -1,6 +1,33 @@
 #include "app/Reference.h"
 
 #include "app/App.h"
+#include "app/ShellReference.h"
+#include "common/courseTable/Card.h"
+#include "common/courseTable/Circle.h"
+#include "common/courseTable/Counter.h"
+#include "common/courseTable/GradeDropTable.h"
+#include "common/courseTable/Page.h"
+#include "common/courseTable/Star.h"
+#include "common/courseTable/SubjectDropTable.h"
+#include "common/courseTable/Table.h"
+#include "common/courseTable/VersionDropTable.h"
+#include "common/dropTable/DropTable.h"
+#include "common/dropTable/Option.h"
+#include "common/dropTable/OptionTable.h"
+#include "pages/library/Bag.h"
+#include "pages/library/Download.h"
+#include "pages/library/Head.h"
+#include "pages/library/Logout.h"
+#include "pages/library/Page.h"
+#include "pages/login/LoginDataProvider.h"
+#include "pages/login/Page.h"
+#include "pages/login/QuickPage.h"
+#include "pages/login/history/Delete.h"
+#include "pages/login/history/Table.h"
+#include "pages/login/history/UserCard.h"
+#include "pages/parlour/Page.h"
+#include "pages/signup/Page.h"
+#include "pages/signup/SignDataProvider.h"
 #include "common/springPicture/SpringPicture.h"
 #include "orvex/factory/ClassRegistry.h"
 #include "orvex/factory/Reference.h"
@@ -17,6 +44,37 @@ void Reference::registerClasses() {
 
     r.add<App>(std::string(App::NAME));
     r.add<common::springPicture::SpringPicture>("common.springPicture.SpringPicture");
+    ShellReference::registerClasses();
+
+    // catalogue: drop tables and the course catalogue
+    r.add<common::dropTable::DropTable>("common.dropTable.DropTable");
+    r.add<common::dropTable::OptionTable>("common.dropTable.OptionTable");
+    r.add<common::dropTable::Option>("common.dropTable.Option");
+    r.add<common::courseTable::Page>("common.courseTable.Page");
+    r.add<common::courseTable::Table>("common.courseTable.Table");
+    r.add<common::courseTable::Card>("common.courseTable.Card");
+    r.add<common::courseTable::Circle>("common.courseTable.Circle");
+    r.add<common::courseTable::Star>("common.courseTable.Star");
+    r.add<common::courseTable::Counter>("common.courseTable.Counter");
+    r.add<common::courseTable::GradeDropTable>("common.courseTable.GradeDropTable");
+    r.add<common::courseTable::SubjectDropTable>("common.courseTable.SubjectDropTable");
+    r.add<common::courseTable::VersionDropTable>("common.courseTable.VersionDropTable");
+
+    // accounts: login, signup, quick login and the two home pages
+    r.add<pages::login::Page>("pages.login.Page");
+    r.add<pages::login::QuickPage>("pages.login.QuickPage");
+    r.add<pages::login::LoginDataProvider>("pages.login.LoginDataProvider");
+    r.add<pages::login::history::Table>("pages.login.history.Table");
+    r.add<pages::login::history::UserCard>("pages.login.history.UserCard");
+    r.add<pages::login::history::Delete>("pages.login.history.Delete");
+    r.add<pages::signup::Page>("pages.signup.Page");
+    r.add<pages::signup::SignDataProvider>("pages.signup.SignDataProvider");
+    r.add<pages::parlour::Page>("pages.parlour.Page");
+    r.add<pages::library::Page>("pages.library.Page");
+    r.add<pages::library::Head>("pages.library.Head");
+    r.add<pages::library::Bag>("pages.library.Bag");
+    r.add<pages::library::Logout>("pages.library.Logout");
+    r.add<pages::library::Download>("pages.library.Download");
 }
 
 }  // namespace app

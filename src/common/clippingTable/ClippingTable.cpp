@@ -43,8 +43,7 @@ void ClippingTable::clipClips() {
     if (clips_.empty())
         return;
     const auto area = window();
-    for (const auto& clip : clips_)
-        clip->check(area);
+    for (const auto& clip : clips_) clip->check(area);
 }
 
 void ClippingTable::addObject(const orvex::Value& data, const platform::display::Rect& rectangle,

@@ -1,6 +1,7 @@
 #include "common/courseTable/Card.h"
 
 #include <string>
+#include <utility>
 
 #include "Portal.h"
 #include "app/GlobalState.h"
@@ -34,7 +35,8 @@ void Card::format(OVEvent& event) {
         TemplateNode::set(picture, "content", cover);
     TemplateNode::append(node, CIRCLE_TEMPLATE, {{"x", "10"}, {"y", "10"}, {"quiet", "true"}});
     if (auto label = TemplateNode::findNamed(node, "number"))
-        TemplateNode::set(label, "text", "已上课" + CourseFields::text(record, CourseFields::WATCH_TIME) + "次");
+        TemplateNode::set(label, "text",
+                          "已上课" + CourseFields::text(record, CourseFields::WATCH_TIME) + "次");
     // The button's picture is anchored at its top-left corner: its bottom-right corner
     // stands 15 from the card's right edge and 25 from its bottom edge.
     TemplateNode::append(node, "Button",
@@ -47,12 +49,25 @@ void Card::format(OVEvent& event) {
 }
 
 void Card::childrenReady(OVEvent&) {
+    attachEvent(orvex::events::MouseEventType::MOUSE_DOWN, this, &Card::pressed);
+    attachEvent(orvex::events::MouseEventType::MOUSE_UP, this, &Card::released);
     attachEvent(orvex::events::MouseEventType::MOUSE_CLICK, this, &Card::clicked);
     attachEvent(orvex::events::ButtonEventType::CLICK, this, &Card::buttonClicked);
 }
 
+void Card::pressed(OVEvent&) {
+    pressed_ = true;
+}
+
+void Card::released(OVEvent&) {
+    releasedAfterPress_ = std::exchange(pressed_, false);
+}
+
 void Card::clicked(OVEvent&) {
-    open();
+    // NOTE: a press swallowed by an open drop-down grid still lets the pointer level
+    // report a click on its release; that press only closed the grid.
+    if (std::exchange(releasedAfterPress_, false))
+        open();
 }
 
 void Card::buttonClicked(OVEvent& event) {

@@ -15,7 +15,8 @@ namespace common::courseTable {
 using orvex::events::OVEvent;
 
 CardFilter::CardFilter() {
-    bindDataInput(PROVIDER, [this](const auto& answer, const std::string& provider) { answered(answer, provider); });
+    bindDataInput(PROVIDER,
+                  [this](const auto& answer, const std::string& provider) { answered(answer, provider); });
     attachEvent(dropTable::DropTableEventType::CLICK_OPTION, this, &CardFilter::chosen,
                 orvex::events::EventTarget::STAGE);
     onDestroy(this, &CardFilter::dropList);
@@ -60,8 +61,7 @@ std::vector<CourseFields::Record> CardFilter::filter(const std::vector<CourseFie
     sendEvent(events::CourseEventType::UPDATE_INFORMATION, true, static_cast<long long>(kept.size()));
     std::vector<CourseFields::Record> ordered;
     ordered.reserve(kept.size());
-    for (auto& entry : kept)
-        ordered.push_back(std::move(entry.record));
+    for (auto& entry : kept) ordered.push_back(std::move(entry.record));
     return ordered;
 }
 
@@ -70,7 +70,8 @@ void CardFilter::rebuild() {
     createCards(filter(received_));
 }
 
-void CardFilter::answered(const orvex::ui::elements::element::DataBinding::Answer& answer, const std::string&) {
+void CardFilter::answered(const orvex::ui::elements::element::DataBinding::Answer& answer,
+                          const std::string&) {
     received_ = CourseFields::courseList(answer);
     rebuild();
 }

@@ -50,7 +50,8 @@ protected:
     void rebuild();
 
 private:
-    void answered(const orvex::ui::elements::element::DataBinding::Answer& answer, const std::string& provider);
+    void answered(const orvex::ui::elements::element::DataBinding::Answer& answer,
+                  const std::string& provider);
     void chosen(orvex::events::OVEvent& event);
     void dropList(orvex::events::OVEvent& event);
 

@@ -3,7 +3,8 @@
 namespace common::courseTable {
 
 CourseDropTable::CourseDropTable() {
-    bindDataInput(PROVIDER, [this](const auto& answer, const std::string& provider) { answered(answer, provider); });
+    bindDataInput(PROVIDER,
+                  [this](const auto& answer, const std::string& provider) { answered(answer, provider); });
 }
 
 void CourseDropTable::addEntries(const CourseFields::Json& answer) {

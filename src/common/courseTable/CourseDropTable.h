@@ -30,7 +30,8 @@ protected:
     virtual void arrangeEntries() {}
 
 private:
-    void answered(const orvex::ui::elements::element::DataBinding::Answer& answer, const std::string& provider);
+    void answered(const orvex::ui::elements::element::DataBinding::Answer& answer,
+                  const std::string& provider);
 };
 
 }  // namespace common::courseTable

@@ -5,7 +5,8 @@
 namespace common::courseTable {
 
 std::pair<std::string, std::string> GradeDropTable::entryOf(const CourseFields::Json& record) const {
-    return {CourseFields::text(record, CourseFields::GRADE_NAME), CourseFields::text(record, CourseFields::GRADE)};
+    return {CourseFields::text(record, CourseFields::GRADE_NAME),
+            CourseFields::text(record, CourseFields::GRADE)};
 }
 
 void GradeDropTable::arrangeEntries() {

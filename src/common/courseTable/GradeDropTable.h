@@ -1,6 +1,7 @@
 #pragma once
 // The catalogue's grade chooser ("gradeDropTable", first entry from the
-// template's content): one entry per index, text GradeName, index Grade; then every entry, "all" included, is sorted by school level ("高中", "初中", "小学") and year (stable).
+// template's content): one entry per index, text GradeName, index Grade; then every entry, "all" included, is
+// sorted by school level ("高中", "初中", "小学") and year (stable).
 
 #include <string>
 #include <utility>

@@ -3,7 +3,8 @@
 namespace common::courseTable {
 
 std::pair<std::string, std::string> VersionDropTable::entryOf(const CourseFields::Json& record) const {
-    return {CourseFields::text(record, CourseFields::COURSE_VERSION), CourseFields::text(record, CourseFields::COURSE_VERSION)};
+    return {CourseFields::text(record, CourseFields::COURSE_VERSION),
+            CourseFields::text(record, CourseFields::COURSE_VERSION)};
 }
 
 }  // namespace common::courseTable

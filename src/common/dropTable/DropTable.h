@@ -15,7 +15,8 @@
 //
 //   Heard on the stage: "dptb1" whose dataA is this name selects the payload's index
 //   and closes the grid; "dptb2" of this name closes it. Either way the box returns
-//   to state 1.
+//   to state 1. A press on the box while its grid is open is swallowed by the grid
+//   (it closes the grid); its release does not open the grid again.
 //
 // Subclasses fill the values from server data (addValue, findValueByIndex, sortValues).
 
@@ -70,6 +71,8 @@ private:
     void childrenReady(orvex::events::OVEvent& event);
     void pointerOver(orvex::events::OVEvent& event);
     void pointerOut(orvex::events::OVEvent& event);
+    void pressed(orvex::events::OVEvent& event);
+    void released(orvex::events::OVEvent& event);
     void clicked(orvex::events::OVEvent& event);
     void optionChosen(orvex::events::OVEvent& event);
     void clickedOutside(orvex::events::OVEvent& event);
@@ -78,6 +81,9 @@ private:
     int span_ = 1;
     ValueList values_;
     std::shared_ptr<Value> selected_;
+    // Only the release of a press that reached the box opens the grid.
+    bool pressed_ = false;
+    bool releasedAfterPress_ = false;
 };
 
 }  // namespace common::dropTable

@@ -5,9 +5,9 @@
 
 #include <pugixml.hpp>
 
+#include "orvex/core/Value.h"
 #include "orvex/factory/Factory.h"
 #include "orvex/factory/Template.h"
-#include "orvex/core/Value.h"
 #include "platform/system/Trace.h"
 
 namespace common::dropTable {
@@ -37,8 +37,7 @@ void TableCreator::createTable(int span, const ValueList& values) {
     extension.append_attribute("path") = name().c_str();
     // The grid gets its own copy: the values may change while it is open.
     auto snapshot = std::make_shared<ValueList>();
-    for (const auto& value : values)
-        snapshot->push_back(std::make_shared<Value>(*value));
+    for (const auto& value : values) snapshot->push_back(std::make_shared<Value>(*value));
     table_ = source->createElement(document, orvex::Value::object(snapshot), extension);
 }
 

@@ -50,17 +50,17 @@ protected:
             </Element>)");
     }
 
-    const orvex::factory::Template* row() const { return orvex::factory::Factory::instance().findTemplate(row_); }
+    const orvex::factory::Template* row() const {
+        return orvex::factory::Factory::instance().findTemplate(row_);
+    }
     // 100 cards in two columns of 400-pixel rows.
     void fill(int cards = 100) {
-        for (int i = 0; i < cards; ++i)
-            table->addObject(orvex::Value(i), {0, 0, 650, 365}, row());
+        for (int i = 0; i < cards; ++i) table->addObject(orvex::Value(i), {0, 0, 650, 365}, row());
         table->arrangeObjects(30, 0, 685, 400, 2);
     }
     std::vector<Clip::State> rowStates(int rows) const {
         std::vector<Clip::State> states;
-        for (int r = 0; r < rows; ++r)
-            states.push_back(table->clips()[std::size_t(r * 2)]->state());
+        for (int r = 0; r < rows; ++r) states.push_back(table->clips()[std::size_t(r * 2)]->state());
         return states;
     }
     void scrollTo(double y) {
@@ -81,8 +81,7 @@ using S = Clip::State;
 TEST_F(ClippingTableTest, ArrangesClipsInAGridOfPositionsOnly) {
     ASSERT_NE(table, nullptr);
     const auto before = Clip::createdCount();
-    for (int i = 0; i < 5; ++i)
-        table->addObject(orvex::Value(i), {0, 0, 650, 365}, row());
+    for (int i = 0; i < 5; ++i) table->addObject(orvex::Value(i), {0, 0, 650, 365}, row());
     table->arrangeObjects(30, 0, 685, 400, 2);
     const int expected[5][2] = {{30, 0}, {715, 0}, {30, 400}, {715, 400}, {30, 800}};
     for (int i = 0; i < 5; ++i) {
@@ -131,15 +130,15 @@ TEST_F(ClippingTableTest, ScrollingCreatesAheadAndHidesWithoutDestroying) {
     EXPECT_EQ(Clip::createdCount() - before, 2);
 
     scrollTo(-1500);  // window 1300 to 2300
-    EXPECT_EQ(rowStates(7), (std::vector<S>{S::Hidden, S::Hidden, S::Hidden, S::Shown, S::Shown, S::Shown,
-                                            S::NotCreated}));
+    EXPECT_EQ(rowStates(7),
+              (std::vector<S>{S::Hidden, S::Hidden, S::Hidden, S::Shown, S::Shown, S::Shown, S::NotCreated}));
     EXPECT_EQ(table->getObject(0), first);  // hidden, the same element
     EXPECT_FALSE(first->visible());
 
     const auto created = Clip::createdCount();
     scrollTo(0);
-    EXPECT_EQ(rowStates(7),
-              (std::vector<S>{S::Shown, S::Shown, S::Hidden, S::Hidden, S::Hidden, S::Hidden, S::NotCreated}));
+    EXPECT_EQ(rowStates(7), (std::vector<S>{S::Shown, S::Shown, S::Hidden, S::Hidden, S::Hidden, S::Hidden,
+                                            S::NotCreated}));
     EXPECT_EQ(Clip::createdCount(), created);  // shown again, not created again
     EXPECT_EQ(table->getObject(0), first);
     EXPECT_TRUE(first->visible());

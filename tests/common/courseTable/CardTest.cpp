@@ -107,7 +107,8 @@ TEST_F(CardTest, TheRingStopsAtItsLastFrameBeyondTheTarget) {
     course.studiedTime = 0;
     made = card(course);
     EXPECT_EQ(text(made, "ratio"), "0%");
-    EXPECT_EQ(dynamic_cast<Picture*>(made->findChildDeeply("circle"))->getProperty("goto"), std::string("1,1"));
+    EXPECT_EQ(dynamic_cast<Picture*>(made->findChildDeeply("circle"))->getProperty("goto"),
+              std::string("1,1"));
 }
 
 TEST_F(CardTest, StarsForEachRating) {

@@ -64,17 +64,18 @@ protected:
         auto* label = dynamic_cast<Label*>(page->findChildDeeply("counter")->findChild("number"));
         return label ? label->getText() : "?";
     }
-    DropTable* chooser(const std::string& name) const { return dynamic_cast<DropTable*>(page->findChildDeeply(name)); }
+    DropTable* chooser(const std::string& name) const {
+        return dynamic_cast<DropTable*>(page->findChildDeeply(name));
+    }
     std::vector<std::string> entries(const std::string& name) const {
         std::vector<std::string> texts;
-        for (const auto& value : chooser(name)->values())
-            texts.push_back(value->text + ":" + value->index);
+        for (const auto& value : chooser(name)->values()) texts.push_back(value->text + ":" + value->index);
         return texts;
     }
     // What a chooser reports when one of its entries is clicked.
     void choose(const std::string& name, const std::string& index) {
-        bed.document()->sendEvent("dptb1", true, name,
-                                  orvex::Value::object(std::make_shared<common::dropTable::Value>("", index)));
+        bed.document()->sendEvent(
+            "dptb1", true, name, orvex::Value::object(std::make_shared<common::dropTable::Value>("", index)));
     }
 
     CatalogueTestbed bed;
@@ -88,9 +89,9 @@ TEST_F(CatalogueTest, ListsCoursesWithVideoInSchoolOrder) {
     EXPECT_EQ(counter(), "0");
     bed.deliver(answer(demoCourses()));
     // Stable: the two 初中二年级 courses keep the server order.
-    EXPECT_EQ(listed(), (std::vector<std::string>{"数学思维", "小学一年级数学", "小学三年级语文", "初中一年级数学",
-                                                  "初中二年级物理", "初中二年级英语", "初中二年级物理(下)",
-                                                  "高中一年级数学"}));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"数学思维", "小学一年级数学", "小学三年级语文",
+                                                  "初中一年级数学", "初中二年级物理", "初中二年级英语",
+                                                  "初中二年级物理(下)", "高中一年级数学"}));
     EXPECT_EQ(bed.heard(), std::vector<std::string>({"cosr1 8"}));
     EXPECT_EQ(counter(), "8");
     // Two to a row at x 30 and 715; the rows in view exist.
@@ -169,8 +170,9 @@ TEST_F(CatalogueTest, GradeNamesAreOfferedInSchoolOrder) {
     c[2] = {3, "c", "v", 10, "高中一年级", 1, "s"};
     c[3] = {4, "d", "v", 3, "小学三年级", 1, "s"};
     bed.deliver(answer(c));
-    EXPECT_EQ(entries("gradeDropTable"), (std::vector<std::string>{"全部年级:0", "小学一年级:1", "小学三年级:3",
-                                                                   "初中二年级:8", "高中一年级:10"}));
+    EXPECT_EQ(entries("gradeDropTable"),
+              (std::vector<std::string>{"全部年级:0", "小学一年级:1", "小学三年级:3", "初中二年级:8",
+                                        "高中一年级:10"}));
 }
 
 TEST_F(CatalogueTest, ACourseWithoutVideoIsNeitherListedNorOffered) {
@@ -222,7 +224,8 @@ TEST_F(CatalogueTest, ClickingAChooserOptionFiltersTheCards) {
     ASSERT_NE(grid, nullptr);
     common::dropTable::Option* junior = nullptr;
     for (const auto& child : grid->children())
-        if (auto* option = dynamic_cast<common::dropTable::Option*>(child.get()); option && option->id() == "7")
+        if (auto* option = dynamic_cast<common::dropTable::Option*>(child.get());
+            option && option->id() == "7")
             junior = option;
     ASSERT_NE(junior, nullptr);
     auto cell = junior->getBounds(&bed.stage);
@@ -262,6 +265,24 @@ TEST_F(CatalogueTest, OpeningACardStoresTheCourseAndAsksForTheTheater) {
     auto button = study->getBounds(&bed.stage);
     bed.stage.injectClick(button.x + button.width / 2, button.y + button.height / 2);
     EXPECT_EQ(bed.heard(), std::vector<std::string>({"pag2 theater.Page 1"}));
+}
+
+TEST_F(CatalogueTest, APressThatClosesAChooserDoesNotOpenTheCardUnderIt) {
+    bed.deliver(answer(demoCourses()));
+    // The second card: right of where the grade chooser's grid opens.
+    auto* card = table->clips()[1]->object();
+    auto box = card->getBounds(&bed.stage);
+    // Pressed once before (a drag that did not click), then a chooser is opened.
+    bed.stage.injectPointerDown(box.x + 400, box.y + 150);
+    bed.stage.injectPointerUp(box.x + 400, box.y + 300);
+    auto* grade = chooser("gradeDropTable");
+    auto chooserBox = grade->getBounds(&bed.stage);
+    bed.stage.injectClick(chooserBox.x + 100, chooserBox.y + 40);
+    ASSERT_TRUE(grade->isOpen());
+    bed.heard();
+    bed.stage.injectClick(box.x + 400, box.y + 150);
+    EXPECT_FALSE(grade->isOpen());
+    EXPECT_EQ(bed.heard(), std::vector<std::string>());
 }
 
 TEST_F(CatalogueTest, ADragOverTheCardsScrollsWithoutOpeningOne) {

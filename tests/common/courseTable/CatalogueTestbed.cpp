@@ -12,7 +12,7 @@
 #include "orvex/data/provider/ProviderBinding.h"
 #include "orvex/events/OVEvent.h"
 #include "orvex/factory/Factory.h"
-#include "orvex/factory/Reference.h"
+#include "app/Reference.h"
 #include "orvex/ui/controls/ControlsTestbed.h"
 
 namespace catalogue_test {
@@ -62,8 +62,7 @@ Json record(const Course& course) {
 
 Json answer(const std::vector<Course>& courses) {
     Json list = Json::array();
-    for (const auto& course : courses)
-        list.push_back(record(course));
+    for (const auto& course : courses) list.push_back(record(course));
     Json a;
     a["State"] = 1;
     a["Data"]["MyCourseList"] = std::move(list);
@@ -78,8 +77,9 @@ CatalogueTestbed::CatalogueTestbed(int windowWidth, int windowHeight)
     // Off the frame grid's origin: a frame wanted at time 0 would otherwise run as an
     // extra one inside the first frames().
     loop.advance(platform::Loop::FRAME_PERIOD_MS + 1);
-    previousSink_ = platform::system::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
-    orvex::factory::Reference::registerClasses();
+    previousSink_ =
+        platform::system::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
+    app::Reference::registerClasses();
     controls_test::registerControls();
     orvex::data::provider::ProviderBinding::install();
     orvex::factory::Factory::setAssetLibrary(&assets);
@@ -101,8 +101,9 @@ CatalogueTestbed::~CatalogueTestbed() {
 }
 
 orvex::ui::elements::element::Element* CatalogueTestbed::create(std::string_view name,
-                                                                 platform::display::Container* parent,
-                                                                 const orvex::Value& data, Attributes attributes) {
+                                                                platform::display::Container* parent,
+                                                                const orvex::Value& data,
+                                                                Attributes attributes) {
     auto* source = orvex::factory::Factory::instance().findTemplate(name);
     if (!source)
         return nullptr;

@@ -66,7 +66,7 @@ public:
     // Instantiates a template of the factory (by name) with a few attributes merged
     // onto its root.
     orvex::ui::elements::element::Element* create(std::string_view name, platform::display::Container* parent,
-                                                   const orvex::Value& data = {}, Attributes attributes = {});
+                                                  const orvex::Value& data = {}, Attributes attributes = {});
     // Adds a template from text and instantiates it (under the document by default).
     template <class T = orvex::ui::elements::element::Element>
     T* make(std::string_view xml, platform::display::Container* parent = nullptr) {

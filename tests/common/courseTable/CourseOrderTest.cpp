@@ -22,9 +22,9 @@ TEST(CourseOrderTest, CourseNamesReadTheirLevelAndYearFromSingleCharacters) {
         int level;
         int number;
     } cases[] = {
-        {"高一数学", 3, 1},        {"数学", 0, 0},          {"小学三年级语文", 1, 3},
-        {"初中二年级物理", 2, 2},  {"高小六", 3, 6},        {"二年级一班", 0, 1},
-        {"初五", 2, 5},            {"四", 0, 4},            {"", 0, 0},
+        {"高一数学", 3, 1},       {"数学", 0, 0},   {"小学三年级语文", 1, 3},
+        {"初中二年级物理", 2, 2}, {"高小六", 3, 6}, {"二年级一班", 0, 1},
+        {"初五", 2, 5},           {"四", 0, 4},     {"", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,7 +64,8 @@ TEST(CourseOrderTest, RingFramePercentageAndHours) {
     EXPECT_EQ(Circle::ratioText(T - 1, T), "39%");
     EXPECT_EQ(Circle::timeHtml(3 * 3600 + 3599, 4 * 3600),
               "已学习<font size=\"20\"><font color=\"#f57e20\"> 3</font>/10</font> 小时");
-    EXPECT_EQ(Circle::timeHtml(0, 0), "已学习<font size=\"20\"><font color=\"#f57e20\"> 0</font>/0</font> 小时");
+    EXPECT_EQ(Circle::timeHtml(0, 0),
+              "已学习<font size=\"20\"><font color=\"#f57e20\"> 0</font>/0</font> 小时");
     // No video length: nothing to divide by.
     EXPECT_EQ(Circle::frameOf(100, 0), 1);
     EXPECT_EQ(Circle::ratioText(100, 0), "0%");
@@ -96,9 +97,11 @@ TEST(CourseOrderTest, FieldsReadNumbersAndTextsWhateverTheServerSent) {
     EXPECT_TRUE(CourseFields::hasVideo(record));
 
     EXPECT_TRUE(CourseFields::courseList(CourseFields::Json::parse(R"({"State":1})")).empty());
-    EXPECT_TRUE(CourseFields::courseList(CourseFields::Json::parse(R"({"Data":{"MyCourseList":5}})")).empty());
-    EXPECT_EQ(CourseFields::courseList(CourseFields::Json::parse(R"({"Data":{"MyCourseList":[{},7,{}]}})")).size(),
-              2u);
+    EXPECT_TRUE(
+        CourseFields::courseList(CourseFields::Json::parse(R"({"Data":{"MyCourseList":5}})")).empty());
+    EXPECT_EQ(
+        CourseFields::courseList(CourseFields::Json::parse(R"({"Data":{"MyCourseList":[{},7,{}]}})")).size(),
+        2u);
     EXPECT_TRUE(CourseFields::courseList(CourseFields::Json::parse("[1,2]")).empty());
 }
 

@@ -36,21 +36,23 @@ std::string readAsset(const std::string& path) {
 class TableFetchTest : public ::testing::Test {
 protected:
     TableFetchTest() {
-        server.server().Post("/api/Course/GetCourse", [this](const httplib::Request& request, httplib::Response& reply) {
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                bodies.push_back(request.body);
-            }
-            reply.set_content(courses, "application/json");
-        });
+        server.server().Post("/api/Course/GetCourse",
+                             [this](const httplib::Request& request, httplib::Response& reply) {
+                                 {
+                                     std::lock_guard<std::mutex> lock(mutex);
+                                     bodies.push_back(request.body);
+                                 }
+                                 reply.set_content(courses, "application/json");
+                             });
         server.server().Get("/covers/1.png", [](const httplib::Request&, httplib::Response& reply) {
             reply.set_content(readAsset("material/course/card/NoPicture@2x.png"), "image/png");
         });
         server.start();
         orvex::net::Server::URL(server.url("/api/"));
         bed.listen({"cosr1", "fl2", "fl3", "nterr1"});
-        page = bed.create("common.courseTable.Page", bed.document(), {},
-                          {{"name", "parlour"}, {"x", "200"}, {"y", "0"}, {"width", "1400"}, {"height", "900"}});
+        page =
+            bed.create("common.courseTable.Page", bed.document(), {},
+                       {{"name", "parlour"}, {"x", "200"}, {"y", "0"}, {"width", "1400"}, {"height", "900"}});
         table = page ? dynamic_cast<Table*>(page->findChildDeeply("table")) : nullptr;
     }
 
@@ -60,7 +62,8 @@ protected:
     }
     bool settle(const std::function<bool()>& done) {
         return bed.loop.runUntil(
-            [&] { return done() && !orvex::data::provider::DataProviderAdapter::instance().hasJSON(); }, 5000);
+            [&] { return done() && !orvex::data::provider::DataProviderAdapter::instance().hasJSON(); },
+            5000);
     }
 
     CatalogueTestbed bed;
@@ -110,8 +113,7 @@ TEST_F(TableFetchTest, CardsLoadTheirCoversAndKeepTheBackgroundWhenOneFails) {
     page->sendEvent("pag7", true, "parlour");
     ASSERT_TRUE(settle([&] {
         auto heard = bed.heard();
-        for (const auto& line : heard)
-            log.push_back(line);
+        for (const auto& line : heard) log.push_back(line);
         return log.size() >= 3;
     }));
     EXPECT_EQ(log[0], "cosr1 2");

@@ -26,7 +26,8 @@ protected:
     DropTableTest() { bed.listen({"dptb1", "dptb2", "btn3"}); }
 
     // A drop table at (100, 50), 200 x 80, as a page places one.
-    DropTable* place(const std::string& content, const std::string& selected = "0", const std::string& span = "2") {
+    DropTable* place(const std::string& content, const std::string& selected = "0",
+                     const std::string& span = "2") {
         const std::string xml = R"(<Element x="0" y="0" width="1600" height="900">
             <common.dropTable.DropTable x="100" y="50" width="200" height="80" span=")" +
                                 span + R"(" name="gradeDropTable" content=")" + content + R"(" selected=")" +
@@ -170,7 +171,8 @@ TEST_F(DropTableTest, ChoosingTheSelectedOptionAgainClosesAndReportsAllTheSame) 
     auto* table = place("全部年级:0;小学一年级:1", "1");
     common::dropTable::Value chosen;
     bed.stage.addEventListener("dptb1", [&chosen](platform::display::Event& event) {
-        if (auto value = dynamic_cast<orvex::events::OVEvent&>(event).dataB.object<common::dropTable::Value>())
+        if (auto value =
+                dynamic_cast<orvex::events::OVEvent&>(event).dataB.object<common::dropTable::Value>())
             chosen = *value;
     });
     click(table);
@@ -200,6 +202,19 @@ TEST_F(DropTableTest, APressOutsideClosesTheGridAndDoesNothingElse) {
     // Closed: the button works again.
     click(button);
     EXPECT_EQ(bed.heard(), std::vector<std::string>({"btn3 elsewhere"}));
+}
+
+TEST_F(DropTableTest, APressOnTheBoxOfAnOpenGridOnlyClosesIt) {
+    auto* table = place("全部年级:0;小学一年级:1");
+    click(table);
+    ASSERT_NE(grid(), nullptr);
+    // The press is swallowed outside the grid; its release must not open it again.
+    click(table);
+    EXPECT_EQ(bed.heard(), std::vector<std::string>({"dptb2 gradeDropTable"}));
+    EXPECT_FALSE(table->isOpen());
+    EXPECT_EQ(state(table), 1);
+    click(table);
+    EXPECT_TRUE(table->isOpen());
 }
 
 TEST_F(DropTableTest, HoverHighlightsTheBoxAndUnselectedOptions) {
@@ -232,12 +247,13 @@ TEST_F(DropTableTest, ValuesSortStablyAndTheGridShowsTheOrderOfTheMoment) {
     table->addValue("a", "1");
     table->addValue("b2", "3");
     table->sortValues([](const common::dropTable::Value& x, const common::dropTable::Value& y) {
-        auto key = [](const common::dropTable::Value& v) { return v.text.empty() ? 0 : int(static_cast<unsigned char>(v.text[0])); };
+        auto key = [](const common::dropTable::Value& v) {
+            return v.text.empty() ? 0 : int(static_cast<unsigned char>(v.text[0]));
+        };
         return key(x) - key(y);
     });
     std::vector<std::string> order;
-    for (const auto& value : table->values())
-        order.push_back(value->index);
+    for (const auto& value : table->values()) order.push_back(value->index);
     EXPECT_EQ(order, (std::vector<std::string>{"1", "2", "3", "0"}));
     click(table);
     auto cells = options();

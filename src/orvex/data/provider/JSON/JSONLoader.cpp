@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "orvex/core/PercentEncoding.h"
 #include "orvex/data/provider/DataProviderAdapter.h"
 #include "orvex/net/Server.h"
 #include "platform/loop/Loop.h"
@@ -11,28 +12,10 @@ namespace orvex::data::provider::JSON {
 
 namespace {
 
-bool isUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
-
 // RFC 3986: everything but the unreserved characters as %XX of its UTF-8 bytes, so a value
 // can neither end its pair nor add pairs of its own.
 std::string percentEncoded(const std::string& text) {
-    static constexpr char HEX[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (isUnreserved(c)) {
-            out.push_back(ch);
-        } else {
-            out.push_back('%');
-            out.push_back(HEX[c >> 4]);
-            out.push_back(HEX[c & 0x0F]);
-        }
-    }
-    return out;
+    return core::percentEncode(text, core::isUnreservedByte);
 }
 
 // A text value as it stands; every other value as its JSON text (17, true, null).

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "orvex/core/PercentEncoding.h"
 #include "platform/image/ImageDecoder.h"
 #include "platform/loop/Loop.h"
 #include "platform/net/HttpClient.h"
@@ -31,20 +32,7 @@ PictureLoader::~PictureLoader() {
 }
 
 std::string PictureLoader::encodeURI(std::string_view address) {
-    static constexpr char HEX[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(address.size());
-    for (char ch : address) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (keptAsIs(c)) {
-            out.push_back(ch);
-        } else {
-            out.push_back('%');
-            out.push_back(HEX[c >> 4]);
-            out.push_back(HEX[c & 0x0F]);
-        }
-    }
-    return out;
+    return core::percentEncode(address, keptAsIs);
 }
 
 void PictureLoader::beginLoad() {
