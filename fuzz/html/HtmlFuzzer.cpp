@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "platform/text/HtmlParser.h"
+#include "platform/text/LineBreaker.h"
 #include "platform/text/RunStyle.h"
 #include "platform/text/StyledText.h"
 #include "platform/text/TextField.h"
@@ -38,6 +39,7 @@ namespace {
 using fuzz::support::fail;
 using platform::text::HtmlParser;
 using platform::text::LayoutOptions;
+using platform::text::LineBreaker;
 using platform::text::RunStyle;
 using platform::text::StyledText;
 using platform::text::TextLayout;
@@ -118,7 +120,7 @@ std::size_t visibleCharacters(const platform::text::TextLine& line) {
         std::size_t pos = 0;
         while (pos < run.text.size()) {
             const char32_t c = Utf8::next(run.text, pos);
-            if (c != U' ' && c != 0xA0 && c != U'\n')
+            if (!LineBreaker::isSpace(c) && c != 0xA0 && c != U'\n')
                 ++count;
         }
     }
@@ -144,13 +146,14 @@ void checkLayout(const TextLayout& layout, const StyledText& text, const LayoutO
         next += line.charCount;
         // The last line's width counts its trailing spaces (only those a wrap leaves hang).
         const std::string shown = lineText(line);
-        const bool trailingSpace = !shown.empty() && shown.back() == ' ';
+        const auto codes = Utf8::decode(shown);
+        const bool trailingSpace = !codes.empty() && LineBreaker::isSpace(codes.back());
         if (options.wrapWidth && !trailingSpace && line.width > boxWidth(options, layout) &&
             visibleCharacters(line) > 1)
             fail("a wrapped line is wider than its box",
-                 "box " + std::to_string(boxWidth(options, layout)) + " px, line " + std::to_string(line.width) +
-                     " px: [" + shown + "] at scale " + std::to_string(layout.scale) + "\n" +
-                     describe(text));
+                 "box " + std::to_string(boxWidth(options, layout)) + " px, line " +
+                     std::to_string(line.width) + " px: [" + shown + "] at scale " +
+                     std::to_string(layout.scale) + "\n" + describe(text));
     }
     if (next != characters)
         fail("the lines do not cover the text", describe(text));

@@ -39,7 +39,8 @@ std::string describe(const LoadingTask& task) {
     std::string out = std::to_string(task.courseID()) + " " + std::to_string(task.topicID()) + " [" +
                       task.path() + "] [" + task.picture() + "] " + std::to_string(task.time()) + " status " +
                       std::to_string(task.status());
-    for (const auto& video : task.videos()) out += "\n  [" + video->URL() + "] " + std::to_string(video->status());
+    for (const auto& video : task.videos())
+        out += "\n  [" + video->URL() + "] " + std::to_string(video->status());
     return out;
 }
 
@@ -97,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string before = describe(task);
     const std::string after = describe(*second.tasks().front());
     if (before != after)
-        fail("a saved task reads back different", before + "\n---- saved as\n" + saved + "\n---- read as\n" + after);
+        fail("a saved task reads back different",
+             before + "\n---- saved as\n" + saved + "\n---- read as\n" + after);
     return 0;
 }

@@ -1,7 +1,5 @@
 #include "EventTap.h"
 
-#include <array>
-#include <climits>
 #include <string_view>
 
 #include "Output.h"
@@ -10,12 +8,6 @@
 namespace drive {
 
 namespace {
-
-// The prefixes of the framework's and the application's event tables.
-constexpr std::array<std::string_view, 27> PREFIXES = {
-    "elm", "lyo", "eefc", "dat",  "nterr", "btn",   "rdo",  "pin",  "fl",
-    "ms",  "pag", "thtr", "sond", "exsin", "plyt",  "figr", "exma", "dlod",
-    "ntp", "lgn", "exer", "tpic", "expt",  "fadin", "dptb", "cosr", "duration"};
 
 constexpr std::size_t MAX_VALUE_BYTES = 200;
 
@@ -37,33 +29,15 @@ std::string valueText(const orvex::Value& value) {
 
 }  // namespace
 
-std::vector<std::string> EventTap::types() {
-    std::vector<std::string> all;
-    for (std::string_view prefix : PREFIXES)
-        for (int n = 1; n <= MAX_NUMBER; ++n) all.push_back(std::string(prefix) + std::to_string(n));
-    return all;
-}
-
-EventTap::EventTap(platform::display::Stage& stage, Observer observer)
-    : stage_(stage), observer_(std::move(observer)) {
-    platform::display::ListenerOptions options;
-    options.priority = INT_MAX;
-    options.phase = platform::display::ListenerPhase::Capture;
-    std::uint64_t tag = 0;
-    for (const std::string& type : types()) {
-        options.key = platform::display::ListenerKey{this, ++tag};
-        stage_.addEventListener(
-            type,
-            [this](platform::display::Event& event) {
-                if (auto* ov = dynamic_cast<orvex::events::OVEvent*>(&event))
-                    observer_(*ov);
-            },
-            options);
-    }
+EventTap::EventTap(platform::display::Stage&, Observer observer) : observer_(std::move(observer)) {
+    platform::display::EventDispatcher::setDispatchObserver([this](platform::display::Event& event) {
+        if (auto* ov = dynamic_cast<orvex::events::OVEvent*>(&event))
+            observer_(*ov);
+    });
 }
 
 EventTap::~EventTap() {
-    platform::display::EventDispatcher::removeEventListeners(this);
+    platform::display::EventDispatcher::setDispatchObserver({});
 }
 
 std::string EventTap::describe(const orvex::events::OVEvent& event) {

@@ -24,6 +24,7 @@ namespace {
 
 ListenerId nextListenerId = 1;
 int depth = 0;
+EventDispatcher::DispatchObserver dispatchObserver;
 
 // owner -> registrations it made anywhere (dispatcher, id).
 std::unordered_map<const void*, std::vector<std::pair<EventDispatcher*, ListenerId>>> ownerRegistry;
@@ -209,6 +210,8 @@ bool EventDispatcher::dispatchEvent(Event& event) {
     event.target_ = this;
     event.propagationStopped_ = event.immediateStopped_ = false;
     ++depth;
+    if (dispatchObserver)
+        dispatchObserver(event);
     for (std::size_t i = path.size(); i-- > 0 && !event.propagationStopped_;)
         if (EventDispatcher* node = path[i].get())
             node->deliver(event, EventPhase::Capturing);
@@ -223,6 +226,10 @@ bool EventDispatcher::dispatchEvent(Event& event) {
     event.currentTarget_ = nullptr;
     event.phase_ = EventPhase::None;
     return !event.defaultPrevented_;
+}
+
+void EventDispatcher::setDispatchObserver(DispatchObserver observer) {
+    dispatchObserver = std::move(observer);
 }
 
 int EventDispatcher::dispatchDepth() {

@@ -123,6 +123,11 @@ public:
     // True while any dispatch runs on this thread (deferred deletion waits for 0).
     static int dispatchDepth();
 
+    // Sees every event once its target is set, before any listener (automation and
+    // diagnostics: the driver prints every framework event). Empty: none.
+    using DispatchObserver = std::function<void(Event&)>;
+    static void setDispatchObserver(DispatchObserver observer);
+
     // Calls every ENTER_FRAME listener once (the stage or the frame clock calls this).
     static void broadcastEnterFrame();
     // Number of dispatchers with an ENTER_FRAME listener.

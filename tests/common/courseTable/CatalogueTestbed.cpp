@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Reference.h"
 #include "orvex/data/provider/DataProvider.h"
 #include "orvex/data/provider/DataProviderAdapter.h"
 #include "orvex/data/provider/ProviderBinding.h"
 #include "orvex/events/OVEvent.h"
 #include "orvex/factory/Factory.h"
-#include "app/Reference.h"
 #include "orvex/ui/controls/ControlsTestbed.h"
 
 namespace catalogue_test {

@@ -239,3 +239,27 @@ TEST(EventDispatch, EnterFrameReachesEveryListenerOncePerFrameAndKeepsFramesComi
     EXPECT_LE(loop.frameCount(), frames + 1);  // idle again
     EXPECT_EQ(a, before);
 }
+
+namespace {
+
+TEST(DispatchObserver, SeesEveryEventWithItsTargetBeforeAnyListener) {
+    Chain chain;
+    chain.listen(chain.root.get(), "root-capture", ListenerPhase::Capture);
+    std::vector<std::string> seen;
+    EventDispatcher::setDispatchObserver([&](Event& event) {
+        seen.push_back(event.type() + "@" + event.targetObject()->name() + " before " +
+                       std::to_string(chain.log.size()));
+    });
+    Event bubbling("ping", true);
+    chain.leaf->dispatchEvent(bubbling);
+    Event plain("ping", false);
+    chain.mid->dispatchEvent(plain);
+    EventDispatcher::setDispatchObserver({});
+    Event unseen("ping", false);
+    chain.leaf->dispatchEvent(unseen);
+
+    EXPECT_EQ(seen, (std::vector<std::string>{"ping@leaf before 0", "ping@mid before 1"}));
+    EXPECT_EQ(chain.log.size(), 3u);
+}
+
+}  // namespace
