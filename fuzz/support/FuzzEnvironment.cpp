@@ -1,8 +1,12 @@
 #include "support/FuzzEnvironment.h"
 
+#include <sanitizer/common_interface_defs.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -16,8 +20,30 @@ namespace {
 
 constexpr std::string_view SEPARATOR = "\n====\n";
 
+constexpr std::string_view SCRATCH_PREFIX = "orbilo-fuzz-";
+
+// Scratch folders of runs that died without cleaning up ("orbilo-fuzz-<pid>-XXXXXX" of a
+// process that no longer exists).
+void removeAbandonedScratch() {
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(SCRATCH_PREFIX))
+            continue;
+        const long pid = std::strtol(name.c_str() + SCRATCH_PREFIX.size(), nullptr, 10);
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            std::error_code ignored;
+            std::filesystem::remove_all(entry.path(), ignored);
+        }
+    }
+}
+
 std::filesystem::path makeScratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orbilo-fuzz-XXXXXX").string();
+    removeAbandonedScratch();
+    std::string pattern = (std::filesystem::temp_directory_path() /
+                           (std::string(SCRATCH_PREFIX) + std::to_string(::getpid()) + "-XXXXXX"))
+                              .string();
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot make a scratch directory");
     return pattern;
@@ -43,6 +69,8 @@ void prepareProcess() {
     done = true;
     scratch() = makeScratch();
     std::atexit(removeScratch);
+    // A sanitizer report or a broken expectation ends the process without atexit.
+    __sanitizer_set_death_callback(removeScratch);
     ::setenv("ORBILO_STORAGE_DIR", (scratch() / "storage").c_str(), 1);
     ::setenv("ORBILO_APP_DIR", ORBILO_SOURCE_DIR, 1);
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -113,6 +141,7 @@ void fail(std::string_view what, std::string_view detail) {
     if (!detail.empty())
         std::cerr << detail << "\n";
     std::cerr.flush();
+    removeScratch();
     std::abort();
 }
 

@@ -246,7 +246,7 @@ void EventDispatcher::broadcastEnterFrame() {
     }
     std::vector<WeakRef<EventDispatcher>> receivers(enterFrameDispatchers.begin(),
                                                     enterFrameDispatchers.end());
-    Event event(std::string(Event::ENTER_FRAME));
+    Event event{std::string(Event::ENTER_FRAME)};
     ++depth;
     for (auto& ref : receivers) {
         EventDispatcher* receiver = ref.get();

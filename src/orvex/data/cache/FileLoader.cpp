@@ -50,7 +50,7 @@ void FileLoader::start(const std::string& url, bool longURL) {
     };
     handlers.done = [this](platform::net::HttpResponse& response) { complete(response.bytesReceived); };
     handlers.failed = [this](const platform::net::HttpFailure&) {
-        events::OVEvent event(std::string(events::FileEventType::LOAD_FILE_ERROR));
+        events::OVEvent event{std::string(events::FileEventType::LOAD_FILE_ERROR)};
         dispatchEvent(event);
     };
     transfer_ = client->download(std::move(request), partial_.string(), std::move(handlers));

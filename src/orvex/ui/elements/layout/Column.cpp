@@ -24,7 +24,7 @@ void Column::formatTemplate(events::OVEvent& event) {
 void Column::childrenCreated(events::OVEvent&) {
     autoHeight_ = getProperty(PropertyName::HEIGHT).value_or("x").empty();
     if (auto* layout = parent()) {
-        events::OVEvent request(std::string(events::LayoutEventType::ATTEMPT_UPDATE_COLUMN_HEIGHT));
+        events::OVEvent request{std::string(events::LayoutEventType::ATTEMPT_UPDATE_COLUMN_HEIGHT)};
         layout->dispatchEvent(request);
     }
 }

@@ -24,7 +24,7 @@ void Row::formatTemplate(events::OVEvent& event) {
 void Row::childrenCreated(events::OVEvent&) {
     autoWidth_ = getProperty(PropertyName::WIDTH).value_or("x").empty();
     if (auto* layout = parent()) {
-        events::OVEvent request(std::string(events::LayoutEventType::ATTEMPT_UPDATE_ROW_WIDTH));
+        events::OVEvent request{std::string(events::LayoutEventType::ATTEMPT_UPDATE_ROW_WIDTH)};
         layout->dispatchEvent(request);
     }
 }
