@@ -489,7 +489,9 @@ TEST_F(VideoStreamTest, ClosingLeavesNoThreadBehind) {
         const auto start = std::chrono::steady_clock::now();
         stream.close();
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-        EXPECT_EQ(threadCount(), threadsBefore);
+        // The test server's own thread for the stalled connection may take a moment to
+        // notice the hang-up; the stream's threads are gone once close() returned.
+        EXPECT_TRUE(runUntil([&] { return threadCount() == threadsBefore; })) << threadCount();
         EXPECT_TRUE(opening.events.empty());
 
         // A new play replaces the old one without a stop; the destructor reports nothing.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "orvex/core/JsonDepth.h"
 #include "orvex/data/provider/DataProvider.h"
 
 namespace orvex::data::provider::JSON {
@@ -66,6 +67,10 @@ void JSONService::loadFromServer(const std::string& parameterText, DataProvider*
 void JSONService::onAnswer(std::string body) {
     if (body.empty()) {
         fail(std::string(NULL_DATA));
+        return;
+    }
+    if (core::jsonNestsDeeperThan(body)) {
+        fail(std::string(INVALID_JSON));
         return;
     }
     auto parsed = nlohmann::ordered_json::parse(body, nullptr, false);

@@ -199,7 +199,19 @@ TEST_F(JSONServiceTest, DeeplyNestedJSONIsRefusedWithoutCrashing) {
     auto* page = element("page", dataTag(name("deep"), "Course/Deep"));
     ASSERT_TRUE(page->outputData(nullptr, name("deep")));
     ASSERT_TRUE(settle(2));
-    EXPECT_EQ(log.back(), "nterr1 root " + std::string(JSONService::NOT_AN_OBJECT) + " Course/Deep");
+    // Refused before parsing: nesting this deep can exhaust the parser's stack.
+    EXPECT_EQ(log.back(), "nterr1 root " + std::string(JSONService::INVALID_JSON) + " Course/Deep");
+}
+
+TEST_F(JSONServiceTest, DeeplyNestedObjectIsRefusedAsInvalid) {
+    std::string body;
+    for (int i = 0; i < 60000; ++i) body += "{\"a\":";
+    body += "1" + std::string(60000, '}');
+    api.reply("Course/DeepObject", body);
+    auto* page = element("page", dataTag(name("deepObject"), "Course/DeepObject"));
+    ASSERT_TRUE(page->outputData(nullptr, name("deepObject")));
+    ASSERT_TRUE(settle(2));
+    EXPECT_EQ(log.back(), "nterr1 root " + std::string(JSONService::INVALID_JSON) + " Course/DeepObject");
 }
 
 TEST_F(JSONServiceTest, TheCredentialMethodsAreNeverCached) {

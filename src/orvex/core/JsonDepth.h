@@ -1,0 +1,15 @@
+#pragma once
+// Guards the JSON parser against outside texts nested so deeply that parsing
+// them would exhaust the stack: counts array and object depth outside strings.
+
+#include <string_view>
+
+namespace orvex::core {
+
+// Deeper than any answer or record the application knows, far below what the
+// parser's recursion can bear.
+inline constexpr int MAX_JSON_DEPTH = 512;
+
+bool jsonNestsDeeperThan(std::string_view text, int limit = MAX_JSON_DEPTH);
+
+}  // namespace orvex::core
