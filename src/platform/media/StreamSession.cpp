@@ -464,7 +464,7 @@ void StreamSession::judgeBuffer() {
     const bool full = queuesFull();
     const bool decoded = decodedReady();
     std::lock_guard lock(mutex_);
-    if (stopped_) {
+    if (stopped_ || seeking_ || seekRequest_) {
         return;
     }
     if (buffer_ == Buffer::Filling) {
@@ -523,6 +523,7 @@ void StreamSession::handleSeek() {
             buffer_ = Buffer::Filling;
             endOfData_ = false;
             stopped_ = false;
+            seeking_ = true;
             updateGate();
         }
     }
@@ -554,7 +555,9 @@ void StreamSession::handleSeek() {
         bufferedEnd_[1] = target;
         starvedEnd_ = NEVER;
     }
-    post(VideoStreamEvent::SeekDone);
+    std::lock_guard lock(mutex_);
+    seeking_ = false;
+    post(VideoStreamEvent::SeekDone);  // before the buffer can be judged full again
 }
 
 double StreamSession::dropBefore(int serial, bool video) const {

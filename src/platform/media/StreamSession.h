@@ -146,6 +146,9 @@ private:
     Buffer buffer_ = Buffer::Filling;
     bool endOfData_ = false;
     bool stopped_ = false;
+    // From taking a seek request until the queues are cut and the clock moved: the old
+    // buffers must not be judged full for the new position meanwhile.
+    bool seeking_ = false;
     double bufferedEnd_[2] = {0, 0};  // video, audio: end of the last packet read, seconds
     // Where the buffered data ended when playback last starved: refilling needs new data
     // beyond it (decoders hold a few frames back, so the old data alone would starve again).
