@@ -5,10 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
-#include "orvex/data/cache/TableFile.h"
-#include "orvex/data/cache/ZlibCodec.h"
 #include "support/FuzzEnvironment.h"
 #include "support/TableFileCheck.h"
 
@@ -18,23 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-namespace {
-
-bool hasKnownFault(std::string_view bytes) {
-    using orvex::data::cache::TableFile;
-    if (!fuzz::support::skipKnownFaults() || bytes.size() < TableFile::MIN_SIZE)
-        return false;
-    auto payload = orvex::data::cache::ZlibCodec::inflate(bytes.substr(TableFile::HEAD_SIZE));
-    return payload &&
-           fuzz::support::jsonNestingDepth(payload.value()) > fuzz::support::KNOWN_FAULT_JSON_DEPTH;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view bytes = fuzz::support::asText(data, size);
-    if (hasKnownFault(bytes))
-        return -1;
-    fuzz::support::checkTableFile(bytes);
+    fuzz::support::checkTableFile(fuzz::support::asText(data, size));
     return 0;
 }

@@ -27,9 +27,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > MOST_INPUT)
         return -1;
-    if (fuzz::support::skipKnownFaults() && fuzz::support::jsonNestingDepth(fuzz::support::asText(
-                                                data, size)) > fuzz::support::KNOWN_FAULT_JSON_DEPTH)
-        return -1;
     using orvex::data::cache::TableFile;
     std::string file(TableFile::HEAD_SIZE, '\0');
     file += orvex::data::cache::ZlibCodec::compress(fuzz::support::asText(data, size));

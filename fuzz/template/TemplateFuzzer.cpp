@@ -11,10 +11,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <set>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <pugixml.hpp>
 
@@ -50,44 +48,6 @@ struct Bed {
 Bed& bed() {
     static Bed* instance = new Bed();
     return *instance;
-}
-
-// Template names used as tags below `node` (the edges of the include graph).
-void collectUses(pugi::xml_node node, std::set<std::size_t>& uses) {
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        for (std::size_t i = 0; i < NAMES.size(); ++i)
-            if (child.name() == NAMES[i])
-                uses.insert(i);
-        collectUses(child, uses);
-    }
-}
-
-bool reachesCycle(std::size_t at, const std::vector<std::set<std::size_t>>& uses, std::vector<int>& state) {
-    if (state[at] == 1)
-        return true;
-    if (state[at] == 2)
-        return false;
-    state[at] = 1;
-    for (std::size_t next : uses[at])
-        if (reachesCycle(next, uses, state))
-            return true;
-    state[at] = 2;
-    return false;
-}
-
-// A template that includes itself, directly or through others, recurses until the stack
-// overflows (fuzz/crashes/template-includes-itself.xml).
-bool skipsKnownFault(const Factory& factory) {
-    if (!fuzz::support::skipKnownFaults())
-        return false;
-    std::vector<std::set<std::size_t>> uses(NAMES.size());
-    for (std::size_t i = 0; i < NAMES.size(); ++i)
-        if (auto* source = factory.findTemplate(NAMES[i]); source && source->source())
-            collectUses(*source->source(), uses[i]);
-    std::vector<int> state(NAMES.size(), 0);
-    return reachesCycle(0, uses, state);
 }
 
 bool frameworkName(std::string_view name) {
@@ -128,8 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (source.source() && !onlyFrameworkClasses(*source.source()))
             allowed = false;
     }
-    if (allowed && skipsKnownFault(factory))
-        allowed = false;
     if (allowed && factory.findTemplate("A")->source()) {
         factory.createDocument("A", &b.stage);
         b.loop.runFrames(2);

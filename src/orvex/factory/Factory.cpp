@@ -30,6 +30,19 @@ bool isGeometry(std::string_view name) {
     return std::find(GEOMETRY.begin(), GEOMETRY.end(), name) != GEOMETRY.end();
 }
 
+// Puts the chain back as it was however the instantiation ends (a handler may throw).
+class ChainRestore {
+public:
+    explicit ChainRestore(std::vector<const Template*>& chain) : chain_(chain), kept_(chain) {}
+    ~ChainRestore() { chain_ = std::move(kept_); }
+    ChainRestore(const ChainRestore&) = delete;
+    ChainRestore& operator=(const ChainRestore&) = delete;
+
+private:
+    std::vector<const Template*>& chain_;
+    std::vector<const Template*> kept_;
+};
+
 }  // namespace
 
 Factory& Factory::instance() {
@@ -227,6 +240,43 @@ void Factory::mergeExtension(pugi::xml_node node, pugi::xml_node extension) {
     }
 }
 
+Element* Factory::createFromTemplate(const Template& source, platform::display::Container* parent,
+                                     const core::Value& data, pugi::xml_node extension) {
+    // What code builds from a template (a page, the cards of a list) is bounded by the
+    // code and its data, not by the template files, so it does not count as a cycle.
+    ChainRestore restore(chain_);
+    chain_.clear();
+    return instantiateOnChain(source, parent, data, extension);
+}
+
+Element* Factory::instantiateOnChain(const Template& source, platform::display::Container* parent,
+                                     const core::Value& data, pugi::xml_node extension) {
+    auto first = std::find(chain_.begin(), chain_.end(), &source);
+    if (first != chain_.end()) {
+        std::string cycle;
+        for (auto it = first; it != chain_.end(); ++it) cycle += (*it)->name() + " > ";
+        trace("Can't instantiate template \"" + source.name() + "\" inside itself: " + cycle + source.name() +
+              ".");
+        return nullptr;
+    }
+    if (!source.source()) {
+        trace("Template \"" + source.name() + "\" is not loaded");
+        return nullptr;
+    }
+    if (!parent)
+        return nullptr;
+    ChainRestore restore(chain_);
+    chain_.push_back(&source);
+    auto tree = std::make_shared<pugi::xml_document>();
+    tree->reset(*source.source());
+    Element* root = instantiate(tree->document_element(), parent, extension, data);
+    if (root) {
+        root->setTemplate(&source);
+        root->keepTemplateTree(std::move(tree));
+    }
+    return root;
+}
+
 Element* Factory::instantiate(pugi::xml_node node, platform::display::Container* parent,
                               pugi::xml_node extension, const core::Value& data) {
     if (!node || !parent)
@@ -262,7 +312,7 @@ Element* Factory::instantiate(pugi::xml_node node, platform::display::Container*
             trace("Can't find template named \"" + tag + "\"");
             return nullptr;
         }
-        return other->createElement(parent, data, node);
+        return instantiateOnChain(*other, parent, data, node);
     }
 
     for (const char* name : GEOMETRY) {

@@ -10,6 +10,11 @@
 //                   whole template the tag names), verify x/y/width/height, add to
 //                   the parent, send "elm1" "elm2" "elm4" "elm5", make the children,
 //                   send "elm6". Data nodes never become elements.
+//   Cycles ........ a tag (or a root merged onto another template's root) naming a
+//                   template that is already being instantiated along the current
+//                   chain of template tags is traced and skipped, so a template that
+//                   includes itself, directly or through others, builds once. Code
+//                   that calls createElement starts a chain of its own.
 //   Document ...... createDocument(name, display root) starts the tick list on that
 //                   root and instantiates the application's root template there.
 //   Classes ....... createObjectByDefinitionName: a registered class (ClassRegistry)
@@ -113,7 +118,11 @@ public:
     Document* createDocument(std::string_view templateName, platform::display::Stage* root);
     Document* document() const;
 
-    // One node of a template tree (Template::createElement starts it with the root).
+    // A whole template under `parent` (Template::createElement): a deep copy of its
+    // tree, on a chain of templates of its own.
+    Element* createFromTemplate(const Template& source, platform::display::Container* parent,
+                                const core::Value& data, pugi::xml_node extension);
+    // One node of a template tree (createFromTemplate starts it with the root).
     Element* instantiate(pugi::xml_node node, platform::display::Container* parent, pugi::xml_node extension,
                          const core::Value& data);
     // Merges an extension's attributes onto a node: geometry only where the node
@@ -137,6 +146,9 @@ private:
         return nullptr;
     }
     static std::unique_ptr<core::Object> createRegisteredObject(std::string_view name);
+    // `source` as the next link of the current chain; null (traced) when it is on it.
+    Element* instantiateOnChain(const Template& source, platform::display::Container* parent,
+                                const core::Value& data, pugi::xml_node extension);
     static void traceWrongClass(std::string_view name);
     void readNext();
     void fileRead(Template* source, platform::Result<std::string> content);
@@ -149,6 +161,9 @@ private:
     std::function<void()> complete_;
     platform::fs::AsyncRead reading_;
     platform::WeakRef<Document> document_;
+    // The templates being instantiated, outermost first, along the chain of template
+    // tags that leads to the node being made.
+    std::vector<const Template*> chain_;
 };
 
 }  // namespace orvex::factory

@@ -1,7 +1,6 @@
 #include "orvex/factory/Template.h"
 
 #include "orvex/factory/Factory.h"
-#include "orvex/ui/elements/element/Element.h"
 #include "platform/system/Trace.h"
 
 namespace orvex::factory {
@@ -45,20 +44,7 @@ void Template::load(std::unique_ptr<pugi::xml_document> tree) {
 ui::elements::element::Element* Template::createElement(platform::display::Container* parent,
                                                         const core::Value& data,
                                                         pugi::xml_node extension) const {
-    if (!source_) {
-        platform::system::trace("Template \"" + name_ + "\" is not loaded");
-        return nullptr;
-    }
-    if (!parent)
-        return nullptr;
-    auto tree = std::make_shared<pugi::xml_document>();
-    tree->reset(*source_);
-    auto* root = factory_->instantiate(tree->document_element(), parent, extension, data);
-    if (root) {
-        root->setTemplate(this);
-        root->keepTemplateTree(std::move(tree));
-    }
-    return root;
+    return factory_->createFromTemplate(*this, parent, data, extension);
 }
 
 }  // namespace orvex::factory

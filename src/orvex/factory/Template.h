@@ -45,7 +45,8 @@ public:
     // Instantiates the template under `parent` (an element or the display root):
     // `data` goes to every element of the new tree, `extension`'s attributes are
     // merged onto the root. Returns the root, whose template is then this one;
-    // null when the root could not be made (traced).
+    // null when the root could not be made (traced). A tag inside that names a
+    // template already being made along the way (this one included) is skipped.
     ui::elements::element::Element* createElement(platform::display::Container* parent,
                                                   const core::Value& data = {},
                                                   pugi::xml_node extension = {}) const;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "orvex/core/JsonDepth.h"
 #include "orvex/data/cache/RecordFields.h"
 #include "platform/system/Trace.h"
 
@@ -301,6 +302,11 @@ platform::Result<RecordSerializer::RecordList> RecordSerializer::decodeList(
 
 platform::Result<RecordSerializer::RecordList> RecordSerializer::readList(std::string_view text,
                                                                           const RecordClass& recordClass) {
+    // The parser recurses once per level: a file nested that deeply would end the
+    // process instead of being refused like any other damaged file.
+    if (core::jsonNestsDeeperThan(text))
+        return platform::Error{
+            0, "the record list is nested deeper than " + std::to_string(core::MAX_JSON_DEPTH) + " levels"};
     Json value = Json::parse(text.begin(), text.end(), nullptr, false);
     if (value.is_discarded())
         return platform::Error{0, "the record list is not valid JSON"};

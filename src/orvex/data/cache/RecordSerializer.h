@@ -13,8 +13,9 @@
 // A text that is not valid UTF-8 has its bad bytes replaced by U+FFFD when written.
 // Reading is driven by the fields() of the class named in "@class": a stored field
 // the class does not name is ignored, a field the record lacks keeps its default, and
-// a value of the wrong type, an unknown alias, or a record not of the list's class
-// fails the whole decode.
+// a value of the wrong type, an unknown alias, a record not of the list's class, or a
+// text nested deeper than orvex::core::MAX_JSON_DEPTH (refused before parsing) fails
+// the whole decode.
 
 #include <functional>
 #include <memory>

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "orvex/core/JsonDepth.h"
 #include "orvex/data/cache/RecordSerializer.h"
 #include "orvex/data/cache/SampleRecords.h"
 #include "orvex/data/cache/TableFile.h"
@@ -162,6 +163,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadPayload{"number for a bool", LIST + ITEM + R"("active":1}]})"},
         BadPayload{"number for a text", LIST + ITEM + R"("name":1}]})"},
         BadPayload{"odd text for a double", LIST + ITEM + R"("score":"much"}]})"}));
+
+// The list, its items and the record take three levels; the JSON field the rest.
+TEST(RecordSerializer, RefusesTextNestedDeeperThanTheJsonLimitBeforeParsing) {
+    auto cls = RecordClass::of<tests::HolderRecord>();
+    auto holding = [](std::size_t levels) {
+        return R"({"@list":"tests.cache::HolderRecord","items":[{"@class":"tests.cache::HolderRecord","data":)" +
+               std::string(levels, '[') + std::string(levels, ']') + "}]}";
+    };
+    const std::size_t inside = orvex::core::MAX_JSON_DEPTH - 3;
+    auto atTheLimit = RecordSerializer::readList(holding(inside), cls);
+    ASSERT_TRUE(atTheLimit) << atTheLimit.error().message;
+    const auto& data = std::dynamic_pointer_cast<tests::HolderRecord>(atTheLimit.value()[0])->data;
+    EXPECT_EQ(data.dump(), std::string(inside, '[') + std::string(inside, ']'));
+
+    auto beyond = RecordSerializer::readList(holding(inside + 1), cls);
+    ASSERT_FALSE(beyond);
+    EXPECT_NE(beyond.error().message.find("nested deeper"), std::string::npos) << beyond.error().message;
+    EXPECT_FALSE(RecordSerializer::readList(holding(200'000), cls));
+}
 
 TEST(RecordSerializer, RejectsRecordsNestedBeyondTheLimit) {
     auto cls = RecordClass::of<tests::HolderRecord>();

@@ -209,9 +209,18 @@ INSTANTIATE_TEST_SUITE_P(
                        ZlibCodec::compress(R"({"@list":"tests.cache::OtherRecord","items":[]})"));
                }},
         Damage{
-            "zlib of a record with a wrong field type", [](const std::string&) {
+            "zlib of a record with a wrong field type",
+            [](const std::string&) {
                 return withPayload(ZlibCodec::compress(
                     R"({"@list":"tests.cache::SampleRecord","items":[{"@class":"tests.cache::SampleRecord","ID":"x"}]})"));
+            }},
+        // Parsed as it stands, this would exhaust the stack.
+        Damage{
+            "zlib of a record nested 100 000 levels deep", [](const std::string&) {
+                const std::size_t levels = 100'000;
+                return withPayload(ZlibCodec::compress(
+                    R"({"@list":"tests.cache::SampleRecord","items":[{"@class":"tests.cache::SampleRecord","unknown":)" +
+                    std::string(levels, '[') + std::string(levels, ']') + "}]}"));
             }}));
 
 // Another zlib implementation must inflate our files: Python's zlib module.

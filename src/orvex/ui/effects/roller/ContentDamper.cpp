@@ -95,38 +95,31 @@ void ContentDamper::sendRolling() {
 }
 
 double ContentDamper::boundX(double wanted) {
-    boundingX_ = true;
-    if (wanted > 0)
-        return 0;
-    auto* content = content_.get();
-    if (content == nullptr)
-        return 0;
-    auto* target = target_.get();
-    const double limit =
-        (target != nullptr ? target->width() : 0) - contentBounds().right() * content->scaleX();
-    if (limit < 0) {
-        if (wanted < limit)
-            return limit;
-        boundingX_ = false;
-        return wanted;
-    }
-    return 0;
+    return bound(Axis::X, wanted);
 }
 
 double ContentDamper::boundY(double wanted) {
-    boundingY_ = true;
+    return bound(Axis::Y, wanted);
+}
+
+double ContentDamper::bound(Axis axis, double wanted) {
+    const bool horizontal = axis == Axis::X;
+    bool& bounding = horizontal ? boundingX_ : boundingY_;
+    bounding = true;
     if (wanted > 0)
         return 0;
     auto* content = content_.get();
     if (content == nullptr)
         return 0;
     auto* target = target_.get();
-    const double limit =
-        (target != nullptr ? target->height() : 0) - contentBounds().bottom() * content->scaleY();
+    const double viewport = target == nullptr ? 0 : horizontal ? target->width() : target->height();
+    const double farEdge = horizontal ? contentBounds().right() * content->scaleX()
+                                      : contentBounds().bottom() * content->scaleY();
+    const double limit = viewport - farEdge;
     if (limit < 0) {
         if (wanted < limit)
             return limit;
-        boundingY_ = false;
+        bounding = false;
         return wanted;
     }
     return 0;

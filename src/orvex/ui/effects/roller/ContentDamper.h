@@ -78,6 +78,9 @@ protected:
     void sendRolling();
 
 private:
+    enum class Axis { X, Y };
+
+    double bound(Axis axis, double wanted);
     void onDampFrame(platform::display::Event& event);
     void onContentChanged(platform::display::Event& event);
     // The content's drawn area in its own coordinates (measured once, see above).
