@@ -155,9 +155,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         line.remove_prefix(1);
         query = queryOf(line);
     }
-    if (fuzz::support::skipKnownFaults() &&
-        fuzz::support::jsonNestingDepth(rest) > fuzz::support::KNOWN_FAULT_JSON_DEPTH)
-        return -1;
     const api::ApiAnswer answer = s.dispatcher->dispatch(method, rest, query, authorization, "Orbilo fuzz");
     if (fuzz::support::tracing())
         std::cerr << answer.status << " " << answer.body << "\n";

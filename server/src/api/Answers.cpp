@@ -1,12 +1,27 @@
 #include "api/Answers.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "auth/TokenIssuer.h"
 
 namespace server::api {
 
 using nlohmann::ordered_json;
+
+namespace {
+
+// The named fields, in that order: answers that show the same record again write its fields once and
+// only list their own choice and order.
+ordered_json reordered(ordered_json fields, std::initializer_list<const char*> names) {
+    ordered_json data;
+    for (const char* name : names) {
+        data[name] = std::move(fields.at(name));
+    }
+    return data;
+}
+
+}  // namespace
 
 std::int64_t Answers::seconds(double length) {
     return static_cast<std::int64_t>(std::llround(length));
@@ -61,23 +76,12 @@ ordered_json Answers::course(const store::CourseRecord& course, const PublicUrls
 }
 
 ordered_json Answers::courseDetail(const store::CourseRecord& course, const PublicUrls& urls) {
-    ordered_json data;
-    data["CourseID"] = course.id;
-    data["CourseName"] = course.name;
-    data["TeacherName"] = course.teacher;
-    data["TopicCount"] = course.topicCount;
-    data["PlanTime"] = course.planTime;
-    data["GradeName"] = course.gradeName;
-    data["Grade"] = course.grade;
-    data["Semester"] = course.semester;
-    data["SubjectName"] = course.subjectName;
-    data["Subject"] = course.subject;
-    data["CourseVersion"] = course.version;
-    data["CourseStudyedTime"] = course.studiedTime;
-    data["CourseTotalTime"] = seconds(course.totalTime);
-    data["CoursePicture"] = urls.media(course.picture);
-    data["CourseStar"] = course.star;
-    return data;
+    ordered_json fields = Answers::course(course, urls);
+    fields["Semester"] = course.semester;
+    return reordered(std::move(fields),
+                     {"CourseID", "CourseName", "TeacherName", "TopicCount", "PlanTime", "GradeName", "Grade",
+                      "Semester", "SubjectName", "Subject", "CourseVersion", "CourseStudyedTime",
+                      "CourseTotalTime", "CoursePicture", "CourseStar"});
 }
 
 ordered_json Answers::topic(const store::TopicRecord& topic) {
@@ -110,16 +114,6 @@ ordered_json Answers::exercise(const store::ExerciseRecord& exercise, const Publ
     return data;
 }
 
-namespace {
-
-void schedule(ordered_json& data, const store::NotebookRecord& entry, const util::Calendar& calendar) {
-    data["PracticeNumber"] = entry.practiceCount;
-    data["PracticeTime"] = entry.lastPractice ? calendar.dateTimeText(*entry.lastPractice) : std::string();
-    data["NextPracticeTime"] = util::Calendar::dayText(entry.dueDay);
-}
-
-}  // namespace
-
 ordered_json Answers::notebookEntry(const store::NotebookRecord& entry, const PublicUrls& urls,
                                     const util::Calendar& calendar) {
     ordered_json data;
@@ -130,27 +124,27 @@ ordered_json Answers::notebookEntry(const store::NotebookRecord& entry, const Pu
     data["CourseId"] = entry.courseId;
     data["TopicId"] = entry.topicId;
     data["ExerciseId"] = entry.exerciseId;
-    schedule(data, entry, calendar);
+    data["PracticeNumber"] = entry.practiceCount;
+    data["PracticeTime"] = entry.lastPractice ? calendar.dateTimeText(*entry.lastPractice) : std::string();
+    data["NextPracticeTime"] = util::Calendar::dayText(entry.dueDay);
     return data;
 }
 
 ordered_json Answers::notebookDetail(const store::NotebookRecord& entry,
                                      const store::ExerciseRecord& exercise, const PublicUrls& urls,
                                      const util::Calendar& calendar) {
-    ordered_json data;
-    data["ErrorId"] = entry.id;
-    data["Name"] = questionPath(entry.courseName, entry.topicName);
-    data["CreateTime"] = calendar.dateText(entry.created);
-    schedule(data, entry, calendar);
-    data["QuestionTypeText"] = exercise.typeText;
-    data["QuestionLevelText"] = exercise.levelText;
-    data["QuestionContent"] = urls.media(exercise.content);
-    data["Options"] = options(exercise);
-    data["QuestionResult"] = urls.media(exercise.result);
-    data["QuestionAnalyze"] = urls.media(exercise.analysis);
-    data["CourseId"] = entry.courseId;
-    data["TopicId"] = entry.topicId;
-    return data;
+    // The entry as the notebook lists it (its QuestionContent is the exercise's), and the rest of the
+    // question.
+    ordered_json fields = notebookEntry(entry, urls, calendar);
+    fields["QuestionTypeText"] = exercise.typeText;
+    fields["QuestionLevelText"] = exercise.levelText;
+    fields["Options"] = options(exercise);
+    fields["QuestionResult"] = urls.media(exercise.result);
+    fields["QuestionAnalyze"] = urls.media(exercise.analysis);
+    return reordered(std::move(fields),
+                     {"ErrorId", "Name", "CreateTime", "PracticeNumber", "PracticeTime", "NextPracticeTime",
+                      "QuestionTypeText", "QuestionLevelText", "QuestionContent", "Options", "QuestionResult",
+                      "QuestionAnalyze", "CourseId", "TopicId"});
 }
 
 ordered_json Answers::notebookCourse(const store::NotebookCourse& course) {

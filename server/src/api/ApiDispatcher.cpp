@@ -1,7 +1,10 @@
 #include "api/ApiDispatcher.h"
 
+#include <optional>
+
 #include "api/BadRequest.h"
 #include "api/Envelope.h"
+#include "util/JsonDepth.h"
 #include "util/Refusal.h"
 
 namespace server::api {
@@ -10,6 +13,19 @@ namespace {
 
 bool blank(std::string_view text) {
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+// The fields of a body, which must be a JSON object or null. Nothing for any other body, also one
+// nested too deeply to be parsed safely: that is refused with the same answer as any malformed body.
+std::optional<nlohmann::ordered_json> bodyFields(std::string_view body) {
+    if (util::JsonDepth::exceeds(body)) {
+        return std::nullopt;
+    }
+    auto parsed = nlohmann::ordered_json::parse(body, nullptr, false);
+    if (parsed.is_discarded() || !(parsed.is_object() || parsed.is_null())) {
+        return std::nullopt;
+    }
+    return parsed;
 }
 
 }  // namespace
@@ -25,12 +41,12 @@ ApiAnswer ApiDispatcher::dispatch(std::string_view method, std::string_view body
         values[key] = value;
     }
     if (!blank(body)) {
-        auto parsed = nlohmann::ordered_json::parse(body, nullptr, false);
-        if (parsed.is_discarded() || !(parsed.is_object() || parsed.is_null())) {
+        auto fields = bodyFields(body);
+        if (!fields) {
             return {200, Envelope::failed("请求格式错误")};
         }
-        if (parsed.is_object()) {
-            for (auto& [key, value] : parsed.items()) {
+        if (fields->is_object()) {
+            for (auto& [key, value] : fields->items()) {
                 values[key] = std::move(value);
             }
         }

@@ -16,6 +16,17 @@ namespace {
 constexpr const char* NO_COURSE = "课程不存在";
 constexpr const char* NO_TOPIC = "课时不存在";
 
+// Worked examples and challenge questions are answered alike.
+ordered_json exerciseList(const std::vector<store::ExerciseRecord>& exercises, const PublicUrls& urls) {
+    ordered_json list = ordered_json::array();
+    for (const store::ExerciseRecord& exercise : exercises) {
+        list.push_back(Answers::exercise(exercise, urls));
+    }
+    ordered_json data;
+    data["ExerciseDetailList"] = std::move(list);
+    return data;
+}
+
 }  // namespace
 
 void CourseMethods::addTo(MethodTable& table, ApiContext& context) {
@@ -69,13 +80,7 @@ void CourseMethods::addTo(MethodTable& table, ApiContext& context) {
     table.add("Course/GetSampleQuestion", [&context](ApiCall& call) {
         std::vector<std::int64_t> ids = call.params().integers("ExerciseIDList");
         ids.resize(std::min(ids.size(), MOST_SAMPLE_QUESTIONS));
-        ordered_json list = ordered_json::array();
-        for (const store::ExerciseRecord& exercise : context.store.exercises(ids)) {
-            list.push_back(Answers::exercise(exercise, context.urls));
-        }
-        ordered_json data;
-        data["ExerciseDetailList"] = std::move(list);
-        return data;
+        return exerciseList(context.store.exercises(ids), context.urls);
     });
 
     table.add("Course/GetClassChallengeQuestion", [&context](ApiCall& call) {
@@ -85,13 +90,7 @@ void CourseMethods::addTo(MethodTable& table, ApiContext& context) {
         }
         int count = static_cast<int>(
             std::clamp<std::int64_t>(call.params().integerOr("ReturnCount", 5), 0, MOST_CHALLENGE_QUESTIONS));
-        ordered_json list = ordered_json::array();
-        for (const store::ExerciseRecord& exercise : context.store.challenge(topic->id, count)) {
-            list.push_back(Answers::exercise(exercise, context.urls));
-        }
-        ordered_json data;
-        data["ExerciseDetailList"] = std::move(list);
-        return data;
+        return exerciseList(context.store.challenge(topic->id, count), context.urls);
     });
 }
 

@@ -8,6 +8,23 @@ namespace server::api {
 
 using nlohmann::ordered_json;
 
+namespace {
+
+// One page of a pupil's entries and how many there are in all.
+ordered_json entryPage(const std::vector<store::NotebookRecord>& entries, int totalCount,
+                       const ApiContext& context) {
+    ordered_json items = ordered_json::array();
+    for (const store::NotebookRecord& entry : entries) {
+        items.push_back(Answers::notebookEntry(entry, context.urls, context.calendar));
+    }
+    ordered_json data;
+    data["Item"] = std::move(items);
+    data["TotalCount"] = totalCount;
+    return data;
+}
+
+}  // namespace
+
 void NotebookMethods::addTo(MethodTable& table, ApiContext& context) {
     table.add("Course/UploadErrorQuestion", [&context](ApiCall& call) {
         std::int64_t user = call.requireUser();
@@ -38,30 +55,16 @@ void NotebookMethods::addTo(MethodTable& table, ApiContext& context) {
         std::int64_t courseId = call.params().integerOr("CourseId", -1);
         std::optional<std::int64_t> course = courseId < 0 ? std::nullopt : std::optional(courseId);
         Paging paging = Paging::from(call.params(), 50);
-        ordered_json items = ordered_json::array();
-        for (const store::NotebookRecord& entry :
-             context.store.notebook(user, course, paging.offset(), paging.size)) {
-            items.push_back(Answers::notebookEntry(entry, context.urls, context.calendar));
-        }
-        ordered_json data;
-        data["Item"] = std::move(items);
-        data["TotalCount"] = context.store.notebookCount(user, course);
-        return data;
+        auto entries = context.store.notebook(user, course, paging.offset(), paging.size);
+        return entryPage(entries, context.store.notebookCount(user, course), context);
     });
 
     table.add("Course/GetPracticeErrorQuestion", [&context](ApiCall& call) {
         std::int64_t user = call.requireUser();
         Paging paging = Paging::from(call.params(), Paging::LARGEST_PAGE);
         std::int64_t today = context.notebook.today();
-        ordered_json items = ordered_json::array();
-        for (const store::NotebookRecord& entry :
-             context.store.dueNotebook(user, today, paging.offset(), paging.size)) {
-            items.push_back(Answers::notebookEntry(entry, context.urls, context.calendar));
-        }
-        ordered_json data;
-        data["Item"] = std::move(items);
-        data["TotalCount"] = context.store.dueCount(user, today);
-        return data;
+        auto entries = context.store.dueNotebook(user, today, paging.offset(), paging.size);
+        return entryPage(entries, context.store.dueCount(user, today), context);
     });
 
     table.add("Course/GetErrorQuestionDetail", [&context](ApiCall& call) {

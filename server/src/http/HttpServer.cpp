@@ -43,6 +43,10 @@ void HttpServer::route() {
     // An idle kept connection holds a request thread, so it is let go after a few seconds.
     server.set_keep_alive_max_count(10000);
     server.set_keep_alive_timeout(5);
+    // The library sends the head and the body of an answer in separate writes; with Nagle's algorithm
+    // the body then waits for the client's delayed acknowledgement of the head, about 40 ms for every
+    // answer on a kept connection.
+    server.set_tcp_nodelay(true);
     server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         RequestLog::started();
         return httplib::Server::HandlerResponse::Unhandled;

@@ -73,6 +73,10 @@ std::string describe(const MediaJobs::Picture& picture) {
         text["blocks"].push_back(
             {block.lines, block.x, block.y, block.size, block.colour, block.lineSpacing, block.centred});
     }
+    // Only pictures with boxes describe them, so the others keep their fingerprints.
+    for (const auto& box : picture.boxes) {
+        text["boxes"].push_back({box.x, box.y, box.width, box.height, box.colour});
+    }
     return text.dump();
 }
 
@@ -276,6 +280,13 @@ void FfmpegMediaGenerator::generate(const MediaJobs& jobs, const std::filesystem
                     .append("x")
                     .append(std::to_string(picture.height));
                 graph.append(":d=1");
+                for (const MediaJobs::Box& box : picture.boxes) {
+                    graph.append(",drawbox=x=").append(std::to_string(box.x));
+                    graph.append(":y=").append(std::to_string(box.y));
+                    graph.append(":w=").append(std::to_string(box.width));
+                    graph.append(":h=").append(std::to_string(box.height));
+                    graph.append(":color=").append(colour(box.colour)).append(":t=fill");
+                }
                 for (std::size_t b = 0; b < picture.blocks.size(); ++b) {
                     const MediaJobs::TextBlock& block = picture.blocks[b];
                     std::string file = id + "-" + std::to_string(b) + ".txt";

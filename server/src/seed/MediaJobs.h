@@ -19,11 +19,20 @@ struct MediaJobs {
         int lineSpacing = 8;
         bool centred = false;  // horizontally, about the picture's middle
     };
+    // A filled rectangle.
+    struct Box {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        std::string colour = "0xffffff";
+    };
     struct Picture {
         std::filesystem::path output;  // a .png
         int width = 0;
         int height = 0;
         std::string background;  // "0xRRGGBB"
+        std::vector<Box> boxes;  // drawn first, under the text
         std::vector<TextBlock> blocks;
     };
     struct Video {

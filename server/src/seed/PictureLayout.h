@@ -19,6 +19,12 @@ public:
     static constexpr int PAGE_HEIGHT = 900;
     static constexpr int COVER_WIDTH = 650;
     static constexpr int COVER_HEIGHT = 365;
+    // What the catalogue card lays over its cover, in cover pixels: the progress-ring panel in the
+    // top-left corner, and the dark band along the bottom with the name, the stars and the study button.
+    // A cover draws nothing there.
+    static constexpr int RING_PANEL_RIGHT = 159;
+    static constexpr int RING_PANEL_BOTTOM = 139;
+    static constexpr int BAND_TOP = COVER_HEIGHT - 90;
 
     static MediaJobs::Picture question(std::filesystem::path output, const std::string& text,
                                        const std::vector<std::string>& choices);

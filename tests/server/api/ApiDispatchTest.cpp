@@ -69,11 +69,48 @@ TEST_F(ApiDispatchTest, OversizedBodiesAreRefusedBeforeTheyAreRead) {
     EXPECT_EQ(result->status, 413);
 }
 
-TEST_F(ApiDispatchTest, DeeplyNestedJsonIsHandled) {
-    std::string body = "{\"a\":" + std::string(30'000, '[') + std::string(30'000, ']') + "}";
-    auto result = server.raw("POST", "/api/Common/GetAppVersion", body);
-    ASSERT_TRUE(result);
-    EXPECT_EQ(ordered_json::parse(result->body)["State"], 1);
+// Parsing recurses once per level, so a small body nested deeply would exhaust a request thread's
+// stack. Bodies nested more than 512 levels deep get exactly the answer of a malformed body.
+TEST_F(ApiDispatchTest, BodiesNestedTooDeeplyAreAnsweredAsMalformed) {
+    auto arrays = [](int depth) {
+        return "{\"a\":" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+    };
+    auto objects = [](int depth) {
+        std::string body;
+        for (int i = 0; i < depth; ++i) {
+            body += "{\"a\":";
+        }
+        return body + "1" + std::string(depth, '}');
+    };
+    const auto malformed = server.raw("POST", "/api/Common/GetAppVersion", "not json");
+    ASSERT_TRUE(malformed);
+    ASSERT_EQ(ordered_json::parse(malformed->body)["State"], 2);
+
+    struct Case {
+        std::string body;
+        bool refused;
+    };
+    const Case cases[] = {
+        {arrays(512), false},
+        {objects(512), false},
+        {arrays(513), true},
+        {objects(513), true},
+        {"{\"a\":[{\"b\":" + arrays(511) + "}]}", true},
+        // The size of a fuzzer's reproducer (about 30 000 levels, under the 64 KiB body limit).
+        {"{\"PageNumber\":" + std::string(30'000, '[') + std::string(30'000, ']') + "}", true},
+        // Brackets inside strings, also after an escaped quote, are text.
+        {"{\"a\":\"\\\"" + std::string(600, '[') + "\"}", false},
+    };
+    for (const Case& c : cases) {
+        auto result = server.raw("POST", "/api/Common/GetAppVersion", c.body);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 200);
+        if (c.refused) {
+            EXPECT_EQ(result->body, malformed->body) << c.body.substr(0, 60);
+        } else {
+            EXPECT_EQ(ordered_json::parse(result->body)["State"], 1) << c.body.substr(0, 60);
+        }
+    }
 }
 
 }  // namespace

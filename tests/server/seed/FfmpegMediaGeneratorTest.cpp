@@ -8,6 +8,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "seed/Catalogue.h"
 #include "seed/FontLocator.h"
 #include "seed/PictureLayout.h"
 #include "seed/ProcessRunner.h"
@@ -49,6 +50,15 @@ TEST(FfmpegMediaGeneratorTest, MakesVideosInThreeSizesAndTextPictures) {
     jobs.pictures.push_back(
         PictureLayout::question("exercises/1/q.png", "计算：3 + 9 = ？", {"A. 12", "B. 11"}));
     jobs.pictures.push_back(PictureLayout::examplePage("exercises/2/q (2).png", "分析：凑十法", 2, 2));
+    Catalogue::Course course;
+    course.name = "小学一年级数学";
+    course.version = "人教版";
+    course.gradeName = "小学一年级";
+    course.subjectName = "数学";
+    course.teacher = "王丽";
+    course.colour = "0x2f6db5";
+    const MediaJobs::Picture cover = PictureLayout::cover("covers/course-1.png", course);
+    jobs.pictures.push_back(cover);
 
     std::ostringstream logText;
     util::Log log(&logText);
@@ -75,6 +85,37 @@ TEST(FfmpegMediaGeneratorTest, MakesVideosInThreeSizesAndTextPictures) {
     EXPECT_EQ(bigEndian(png, 20), 900u);
     std::string question = read(media / "exercises/1/q.png");
     EXPECT_EQ(bigEndian(question, 16), static_cast<std::uint32_t>(PictureLayout::SHEET_WIDTH));
+
+    // The cover as drawn: its background alone where the card lays the ring panel and the band, the
+    // rule where the layout put it, and text elsewhere.
+    ProcessRunner::Result pixels =
+        ProcessRunner::run({"ffmpeg", "-v", "error", "-i", (media / cover.output).string(), "-f", "rawvideo",
+                            "-pix_fmt", "rgb24", "-"});
+    ASSERT_EQ(pixels.exitCode, 0) << pixels.errors;
+    ASSERT_EQ(pixels.output.size(), 650u * 365u * 3u);
+    auto rgb = [&](int x, int y) {
+        const std::size_t at = (static_cast<std::size_t>(y) * 650 + static_cast<std::size_t>(x)) * 3;
+        return (static_cast<unsigned char>(pixels.output[at]) << 16) |
+               (static_cast<unsigned char>(pixels.output[at + 1]) << 8) |
+               static_cast<unsigned char>(pixels.output[at + 2]);
+    };
+    int drawnOutside = 0;
+    int drawnInside = 0;
+    for (int y = 0; y < 365; ++y) {
+        for (int x = 0; x < 650; ++x) {
+            if (rgb(x, y) == 0x2f6db5) {
+                continue;
+            }
+            const bool covered = y >= PictureLayout::BAND_TOP || (x <= PictureLayout::RING_PANEL_RIGHT &&
+                                                                  y <= PictureLayout::RING_PANEL_BOTTOM);
+            ++(covered ? drawnInside : drawnOutside);
+        }
+    }
+    EXPECT_EQ(drawnInside, 0);
+    EXPECT_GT(drawnOutside, 5000);
+    ASSERT_EQ(cover.boxes.size(), 1u);
+    const MediaJobs::Box& rule = cover.boxes.front();
+    EXPECT_EQ(rgb(rule.x + rule.width / 2, rule.y + rule.height / 2), 0xf57e20);
 
     auto before = std::filesystem::last_write_time(media / "videos/a-high.mp4");
     generator.generate(jobs, media);

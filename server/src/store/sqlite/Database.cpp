@@ -35,6 +35,21 @@ void Database::execute(std::string_view sql) {
     }
 }
 
+void Database::transaction(const std::function<void()>& work) {
+    execute("BEGIN IMMEDIATE");
+    try {
+        work();
+        execute("COMMIT");
+    } catch (...) {
+        try {
+            execute("ROLLBACK");
+        } catch (const StoreError&) {
+            // Only when no transaction is left: SQLite ends it itself after I/O and memory errors.
+        }
+        throw;
+    }
+}
+
 std::int64_t Database::lastInsertId() const {
     return sqlite3_last_insert_rowid(db_);
 }

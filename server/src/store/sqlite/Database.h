@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ public:
 
     // Runs SQL without parameters (schema, pragmas, transaction control).
     void execute(std::string_view sql);
+    // Runs the work between BEGIN IMMEDIATE and COMMIT, and rolls back when the work or the commit
+    // throws. IMMEDIATE takes the write lock at once, so a read-then-write inside cannot be overtaken.
+    void transaction(const std::function<void()>& work);
     std::int64_t lastInsertId() const;
     int changes() const;
 

@@ -139,8 +139,7 @@ void Schema::apply(Database& db) {
         return;
     }
     // Read again inside the write lock: another process may have created the tables meanwhile.
-    db.execute("BEGIN IMMEDIATE");
-    try {
+    db.transaction([&] {
         int version = readVersion();
         if (version == 0) {
             db.execute(TABLES);
@@ -149,11 +148,7 @@ void Schema::apply(Database& db) {
             throw StoreError("the database has schema version " + std::to_string(version) +
                              ", this server knows " + std::to_string(VERSION));
         }
-        db.execute("COMMIT");
-    } catch (...) {
-        db.execute("ROLLBACK");
-        throw;
-    }
+    });
 }
 
 }  // namespace server::store::sqlite

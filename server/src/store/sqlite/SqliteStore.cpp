@@ -135,13 +135,8 @@ NotebookRecord readNotebook(const Statement& row) {
     return entry;
 }
 
-template <typename Record, typename Reader>
-std::vector<Record> readAll(Statement& statement, Reader reader) {
-    std::vector<Record> records;
-    while (statement.step()) {
-        records.push_back(reader(statement));
-    }
-    return records;
+int readCount(const Statement& row) {
+    return static_cast<int>(row.integer(0));
 }
 
 }  // namespace
@@ -181,249 +176,204 @@ void SqliteStore::inTransaction(const std::function<void()>& work) {
         return;
     }
     auto lease = pool_.acquire();
-    // IMMEDIATE takes the write lock at once, so a read-then-write inside cannot be overtaken.
-    lease->execute("BEGIN IMMEDIATE");
-    // A transaction of another store on this thread resumes afterwards.
-    ActiveTransaction outer = active;
-    active = {this, &*lease};
-    auto rollback = [&lease] {
-        try {
-            lease->execute("ROLLBACK");
-        } catch (const StoreError&) {
-            // Only when no transaction is left: SQLite ends it itself after I/O and memory errors.
-        }
-    };
-    try {
+    lease->transaction([&] {
+        // A transaction of another store on this thread resumes afterwards.
+        struct Resume {
+            ActiveTransaction outer = active;
+            ~Resume() { active = outer; }
+        } resume;
+        active = {this, &*lease};
         work();
-    } catch (...) {
-        active = outer;
-        rollback();
-        throw;
-    }
-    active = outer;
-    try {
-        lease->execute("COMMIT");
-    } catch (...) {
-        rollback();
-        throw;
-    }
+    });
 }
 
-// Settings.
-
-std::optional<std::string> SqliteStore::setting(std::string_view key) {
+template <typename... Values>
+int SqliteStore::change(const std::string& sql, const Values&... values) {
     Connection db = connect();
-    auto q = db->query("SELECT value FROM setting WHERE key = ?1");
-    q->bind(1, key);
-    if (!q->step()) {
-        return std::nullopt;
-    }
-    return q->text(0);
+    db->query(sql)->bindAll(values...).run();
+    return db->changes();
 }
 
-void SqliteStore::putSetting(std::string_view key, std::string_view value) {
+template <typename... Values>
+std::optional<std::int64_t> SqliteStore::insert(const std::string& sql, const Values&... values) {
     Connection db = connect();
-    auto q = db->query(
-        "INSERT INTO setting(key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
-        "excluded.value");
-    q->bind(1, key).bind(2, value).run();
-}
-
-// Accounts.
-
-std::optional<UserRecord> SqliteStore::userByName(std::string_view name) {
-    Connection db = connect();
-    auto q = db->query(std::string(USER_COLUMNS) + "WHERE name = ?1");
-    q->bind(1, name);
-    if (!q->step()) {
-        return std::nullopt;
-    }
-    return readUser(*q);
-}
-
-std::optional<UserRecord> SqliteStore::userById(std::int64_t id) {
-    Connection db = connect();
-    auto q = db->query(std::string(USER_COLUMNS) + "WHERE id = ?1");
-    q->bind(1, id);
-    if (!q->step()) {
-        return std::nullopt;
-    }
-    return readUser(*q);
-}
-
-std::optional<std::int64_t> SqliteStore::addUser(const UserRecord& user) {
-    Connection db = connect();
-    auto q = db->query(
-        "INSERT INTO user(name, password_hash, sex, school_id, grade_id, photo, disabled, created) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT(name) DO NOTHING");
-    q->bind(1, user.name)
-        .bind(2, user.passwordHash)
-        .bind(3, user.sex)
-        .bind(4, user.schoolId)
-        .bind(5, user.gradeId)
-        .bind(6, user.photo)
-        .bind(7, user.disabled ? 1 : 0)
-        .bind(8, user.created)
-        .run();
+    db->query(sql)->bindAll(values...).run();
     if (db->changes() == 0) {
         return std::nullopt;
     }
     return db->lastInsertId();
 }
 
-void SqliteStore::setPasswordHash(std::int64_t userId, std::string_view hash) {
+template <typename Read, typename... Values>
+std::optional<std::invoke_result_t<Read, const Statement&>> SqliteStore::first(const std::string& sql,
+                                                                               Read read,
+                                                                               const Values&... values) {
     Connection db = connect();
-    auto q = db->query("UPDATE user SET password_hash = ?2 WHERE id = ?1");
-    q->bind(1, userId).bind(2, hash).run();
+    auto q = db->query(sql);
+    if (!q->bindAll(values...).step()) {
+        return std::nullopt;
+    }
+    return read(*q);
+}
+
+template <typename Read, typename... Values>
+std::vector<std::invoke_result_t<Read, const Statement&>> SqliteStore::all(const std::string& sql, Read read,
+                                                                           const Values&... values) {
+    Connection db = connect();
+    auto q = db->query(sql);
+    q->bindAll(values...);
+    std::vector<std::invoke_result_t<Read, const Statement&>> records;
+    while (q->step()) {
+        records.push_back(read(*q));
+    }
+    return records;
+}
+
+// Settings.
+
+std::optional<std::string> SqliteStore::setting(std::string_view key) {
+    return first(
+        "SELECT value FROM setting WHERE key = ?1", [](const Statement& row) { return row.text(0); }, key);
+}
+
+void SqliteStore::putSetting(std::string_view key, std::string_view value) {
+    change(
+        "INSERT INTO setting(key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+        "excluded.value",
+        key, value);
+}
+
+// Accounts.
+
+std::optional<UserRecord> SqliteStore::userByName(std::string_view name) {
+    return first(std::string(USER_COLUMNS) + "WHERE name = ?1", readUser, name);
+}
+
+std::optional<UserRecord> SqliteStore::userById(std::int64_t id) {
+    return first(std::string(USER_COLUMNS) + "WHERE id = ?1", readUser, id);
+}
+
+std::optional<std::int64_t> SqliteStore::addUser(const UserRecord& user) {
+    return insert(
+        "INSERT INTO user(name, password_hash, sex, school_id, grade_id, photo, disabled, created) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT(name) DO NOTHING",
+        user.name, user.passwordHash, user.sex, user.schoolId, user.gradeId, user.photo,
+        user.disabled ? 1 : 0, user.created);
+}
+
+void SqliteStore::setPasswordHash(std::int64_t userId, std::string_view hash) {
+    change("UPDATE user SET password_hash = ?2 WHERE id = ?1", userId, hash);
 }
 
 void SqliteStore::addToken(const TokenRecord& token) {
-    Connection db = connect();
-    auto q = db->query("INSERT INTO token(hash, user_id, expires) VALUES (?1, ?2, ?3)");
-    q->bind(1, token.hash).bind(2, token.userId).bind(3, token.expires).run();
+    change("INSERT INTO token(hash, user_id, expires) VALUES (?1, ?2, ?3)", token.hash, token.userId,
+           token.expires);
 }
 
 std::optional<TokenRecord> SqliteStore::token(std::string_view hash) {
-    Connection db = connect();
-    auto q = db->query("SELECT hash, user_id, expires FROM token WHERE hash = ?1");
-    q->bind(1, hash);
-    if (!q->step()) {
-        return std::nullopt;
-    }
-    return TokenRecord{q->text(0), q->integer(1), q->integer(2)};
+    return first(
+        "SELECT hash, user_id, expires FROM token WHERE hash = ?1",
+        [](const Statement& row) {
+            return TokenRecord{row.text(0), row.integer(1), row.integer(2)};
+        },
+        hash);
 }
 
 void SqliteStore::removeToken(std::string_view hash) {
-    Connection db = connect();
-    auto q = db->query("DELETE FROM token WHERE hash = ?1");
-    q->bind(1, hash).run();
+    change("DELETE FROM token WHERE hash = ?1", hash);
 }
 
 void SqliteStore::removeExpiredTokens(std::int64_t now) {
-    Connection db = connect();
-    auto q = db->query("DELETE FROM token WHERE expires <= ?1");
-    q->bind(1, now).run();
+    change("DELETE FROM token WHERE expires <= ?1", now);
 }
 
 std::optional<LoginFailureRecord> SqliteStore::loginFailure(std::string_view name) {
-    Connection db = connect();
-    auto q = db->query("SELECT name, count, last, blocked_until FROM login_failure WHERE name = ?1");
-    q->bind(1, name);
-    if (!q->step()) {
-        return std::nullopt;
-    }
-    return LoginFailureRecord{q->text(0), static_cast<int>(q->integer(1)), q->integer(2), q->integer(3)};
+    return first(
+        "SELECT name, count, last, blocked_until FROM login_failure WHERE name = ?1",
+        [](const Statement& row) {
+            return LoginFailureRecord{row.text(0), static_cast<int>(row.integer(1)), row.integer(2),
+                                      row.integer(3)};
+        },
+        name);
 }
 
 void SqliteStore::putLoginFailure(const LoginFailureRecord& failure) {
-    Connection db = connect();
-    auto q = db->query(
+    change(
         "INSERT INTO login_failure(name, count, last, blocked_until) VALUES (?1, ?2, ?3, ?4) "
         "ON CONFLICT(name) DO UPDATE SET count = excluded.count, last = excluded.last, "
-        "blocked_until = excluded.blocked_until");
-    q->bind(1, failure.name).bind(2, failure.count).bind(3, failure.last).bind(4, failure.blockedUntil).run();
+        "blocked_until = excluded.blocked_until",
+        failure.name, failure.count, failure.last, failure.blockedUntil);
 }
 
 void SqliteStore::clearLoginFailure(std::string_view name) {
-    Connection db = connect();
-    auto q = db->query("DELETE FROM login_failure WHERE name = ?1");
-    q->bind(1, name).run();
+    change("DELETE FROM login_failure WHERE name = ?1", name);
 }
 
 void SqliteStore::removeLoginFailuresBefore(std::int64_t time) {
-    Connection db = connect();
-    auto q = db->query("DELETE FROM login_failure WHERE last < ?1 AND blocked_until < ?1");
-    q->bind(1, time).run();
+    change("DELETE FROM login_failure WHERE last < ?1 AND blocked_until < ?1", time);
 }
 
 // Catalogue.
 
 std::vector<CourseRecord> SqliteStore::courses(std::optional<std::int64_t> userId, int offset, int limit) {
-    Connection db = connect();
-    auto q = db->query(COURSE_PAGE);
-    q->bind(1, userId).bind(2, limit).bind(3, offset);
-    return readAll<CourseRecord>(*q, readCourse);
+    return all(COURSE_PAGE, readCourse, userId, limit, offset);
 }
 
 int SqliteStore::courseCount() {
-    Connection db = connect();
-    auto q = db->query("SELECT COUNT(*) FROM course");
-    return q->step() ? static_cast<int>(q->integer(0)) : 0;
+    return first("SELECT COUNT(*) FROM course", readCount).value_or(0);
 }
 
 std::optional<CourseRecord> SqliteStore::course(std::int64_t courseId, std::optional<std::int64_t> userId) {
-    Connection db = connect();
-    auto q = db->query(std::string(COURSE_COLUMNS) + "WHERE c.id = ?2");
-    q->bind(1, userId).bind(2, courseId);
-    if (!q->step()) {
-        return std::nullopt;
-    }
-    return readCourse(*q);
+    return first(std::string(COURSE_COLUMNS) + "WHERE c.id = ?2", readCourse, userId, courseId);
 }
 
 std::vector<TopicRecord> SqliteStore::topics(std::int64_t courseId, std::optional<std::int64_t> userId) {
-    Connection db = connect();
-    auto q = db->query(std::string(TOPIC_COLUMNS) + "WHERE t.course_id = ?2 ORDER BY t.position, t.id");
-    q->bind(1, userId).bind(2, courseId);
-    return readAll<TopicRecord>(*q, readTopic);
+    return all(std::string(TOPIC_COLUMNS) + "WHERE t.course_id = ?2 ORDER BY t.position, t.id", readTopic,
+               userId, courseId);
 }
 
 std::optional<TopicRecord> SqliteStore::topic(std::int64_t courseId, std::int64_t topicId) {
-    Connection db = connect();
-    auto q = db->query(std::string(TOPIC_COLUMNS) + "WHERE t.course_id = ?2 AND t.id = ?3");
-    q->bind(1, std::optional<std::int64_t>{}).bind(2, courseId).bind(3, topicId);
-    if (!q->step()) {
-        return std::nullopt;
-    }
-    return readTopic(*q);
+    return first(std::string(TOPIC_COLUMNS) + "WHERE t.course_id = ?2 AND t.id = ?3", readTopic,
+                 std::optional<std::int64_t>{}, courseId, topicId);
 }
 
 std::vector<VideoRecord> SqliteStore::videos(std::int64_t topicId) {
-    Connection db = connect();
-    auto q = db->query(
+    return all(
         "SELECT id, topic_id, name, duration, low, medium, high, position FROM video WHERE topic_id = ?1 "
-        "ORDER BY position, id");
-    q->bind(1, topicId);
-    return readAll<VideoRecord>(*q, [](const Statement& row) {
-        return VideoRecord{row.integer(0), row.integer(1), row.text(2), row.real(3),
-                           row.text(4),    row.text(5),    row.text(6), static_cast<int>(row.integer(7))};
-    });
+        "ORDER BY position, id",
+        [](const Statement& row) {
+            return VideoRecord{row.integer(0), row.integer(1), row.text(2), row.real(3),
+                               row.text(4),    row.text(5),    row.text(6), static_cast<int>(row.integer(7))};
+        },
+        topicId);
 }
 
 std::vector<ExampleRecord> SqliteStore::examples(std::int64_t topicId) {
-    Connection db = connect();
-    auto q = db->query(
+    return all(
         "SELECT x.id, x.video_id, x.exercise_id, x.time_ms, x.before_video, x.position FROM example x "
         "JOIN video v ON v.id = x.video_id WHERE v.topic_id = ?1 ORDER BY v.position, v.id, x.position, "
-        "x.id");
-    q->bind(1, topicId);
-    return readAll<ExampleRecord>(*q, [](const Statement& row) {
-        return ExampleRecord{row.integer(0), row.integer(1),      row.integer(2),
-                             row.integer(3), row.integer(4) != 0, static_cast<int>(row.integer(5))};
-    });
+        "x.id",
+        [](const Statement& row) {
+            return ExampleRecord{row.integer(0), row.integer(1),      row.integer(2),
+                                 row.integer(3), row.integer(4) != 0, static_cast<int>(row.integer(5))};
+        },
+        topicId);
 }
 
-std::vector<ExerciseOption> SqliteStore::options(Database& db, std::int64_t exerciseId) {
-    auto q =
-        db.query("SELECT content, is_answer FROM exercise_option WHERE exercise_id = ?1 ORDER BY position");
-    q->bind(1, exerciseId);
-    return readAll<ExerciseOption>(*q, [](const Statement& row) {
-        return ExerciseOption{row.text(0), row.integer(1) != 0};
-    });
+std::vector<ExerciseOption> SqliteStore::options(std::int64_t exerciseId) {
+    return all(
+        "SELECT content, is_answer FROM exercise_option WHERE exercise_id = ?1 ORDER BY position",
+        [](const Statement& row) {
+            return ExerciseOption{row.text(0), row.integer(1) != 0};
+        },
+        exerciseId);
 }
 
 std::optional<ExerciseRecord> SqliteStore::exercise(std::int64_t exerciseId) {
-    Connection db = connect();
-    std::optional<ExerciseRecord> exercise;
-    {
-        auto q = db->query(std::string(EXERCISE_COLUMNS) + "WHERE id = ?1");
-        q->bind(1, exerciseId);
-        if (!q->step()) {
-            return std::nullopt;
-        }
-        exercise = readExercise(*q);
+    auto exercise = first(std::string(EXERCISE_COLUMNS) + "WHERE id = ?1", readExercise, exerciseId);
+    if (exercise) {
+        exercise->options = options(exercise->id);
     }
-    exercise->options = options(*db, exercise->id);
     return exercise;
 }
 
@@ -438,53 +388,34 @@ std::vector<ExerciseRecord> SqliteStore::exercises(const std::vector<std::int64_
 }
 
 std::vector<ExerciseRecord> SqliteStore::challenge(std::int64_t topicId, int limit) {
-    Connection db = connect();
-    std::vector<ExerciseRecord> found;
-    {
-        auto q = db->query(std::string(EXERCISE_COLUMNS) +
-                           "WHERE topic_id = ?1 AND role = 1 ORDER BY position, id LIMIT ?2");
-        q->bind(1, topicId).bind(2, limit);
-        found = readAll<ExerciseRecord>(*q, readExercise);
-    }
+    auto found =
+        all(std::string(EXERCISE_COLUMNS) + "WHERE topic_id = ?1 AND role = 1 ORDER BY position, id LIMIT ?2",
+            readExercise, topicId, limit);
     for (ExerciseRecord& exercise : found) {
-        exercise.options = options(*db, exercise.id);
+        exercise.options = options(exercise.id);
     }
     return found;
 }
 
 std::int64_t SqliteStore::addCourse(const CourseRecord& course) {
-    Connection db = connect();
-    auto q = db->query(
-        "INSERT INTO course(name, picture, version, grade, grade_name, subject, subject_name, teacher, "
-        "semester, "
-        "plan_time, star, position) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
-    q->bind(1, course.name)
-        .bind(2, course.picture)
-        .bind(3, course.version)
-        .bind(4, course.grade)
-        .bind(5, course.gradeName)
-        .bind(6, course.subject)
-        .bind(7, course.subjectName)
-        .bind(8, course.teacher)
-        .bind(9, course.semester)
-        .bind(10, course.planTime)
-        .bind(11, course.star)
-        .bind(12, course.position)
-        .run();
-    return db->lastInsertId();
+    return insert(
+               "INSERT INTO course(name, picture, version, grade, grade_name, subject, subject_name, "
+               "teacher, "
+               "semester, plan_time, star, position) "
+               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)",
+               course.name, course.picture, course.version, course.grade, course.gradeName, course.subject,
+               course.subjectName, course.teacher, course.semester, course.planTime, course.star,
+               course.position)
+        .value();
 }
 
 std::int64_t SqliteStore::addTopic(const TopicRecord& topic) {
     std::int64_t id = 0;
     inTransaction([&] {
-        Connection db = connect();
-        {
-            auto q = db->query("INSERT INTO topic(course_id, name, position) VALUES (?1, ?2, ?3)");
-            q->bind(1, topic.courseId).bind(2, topic.name).bind(3, topic.position).run();
-            id = db->lastInsertId();
-        }
-        auto q = db->query("UPDATE course SET topic_count = topic_count + 1 WHERE id = ?1");
-        q->bind(1, topic.courseId).run();
+        id = insert("INSERT INTO topic(course_id, name, position) VALUES (?1, ?2, ?3)", topic.courseId,
+                    topic.name, topic.position)
+                 .value();
+        change("UPDATE course SET topic_count = topic_count + 1 WHERE id = ?1", topic.courseId);
     });
     return id;
 }
@@ -492,29 +423,17 @@ std::int64_t SqliteStore::addTopic(const TopicRecord& topic) {
 std::int64_t SqliteStore::addVideo(const VideoRecord& video) {
     std::int64_t id = 0;
     inTransaction([&] {
-        Connection db = connect();
-        {
-            auto q = db->query(
-                "INSERT INTO video(topic_id, name, duration, low, medium, high, position) "
-                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-            q->bind(1, video.topicId)
-                .bind(2, video.name)
-                .bind(3, video.duration)
-                .bind(4, video.low)
-                .bind(5, video.medium)
-                .bind(6, video.high)
-                .bind(7, video.position)
-                .run();
-            id = db->lastInsertId();
-        }
-        {
-            auto q = db->query("UPDATE topic SET total_time = total_time + ?2 WHERE id = ?1");
-            q->bind(1, video.topicId).bind(2, video.duration).run();
-        }
-        auto q = db->query(
+        id = insert(
+                 "INSERT INTO video(topic_id, name, duration, low, medium, high, position) "
+                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                 video.topicId, video.name, video.duration, video.low, video.medium, video.high,
+                 video.position)
+                 .value();
+        change("UPDATE topic SET total_time = total_time + ?2 WHERE id = ?1", video.topicId, video.duration);
+        change(
             "UPDATE course SET total_time = total_time + ?2 WHERE id = (SELECT course_id FROM topic WHERE id "
-            "= ?1)");
-        q->bind(1, video.topicId).bind(2, video.duration).run();
+            "= ?1)",
+            video.topicId, video.duration);
     });
     return id;
 }
@@ -522,184 +441,126 @@ std::int64_t SqliteStore::addVideo(const VideoRecord& video) {
 std::int64_t SqliteStore::addExercise(const ExerciseRecord& exercise) {
     std::int64_t id = 0;
     inTransaction([&] {
-        Connection db = connect();
-        {
-            auto q = db->query(
-                "INSERT INTO exercise(course_id, topic_id, role, type_text, level_text, content, result, "
-                "analysis, "
-                "image_count, position) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
-            q->bind(1, exercise.courseId)
-                .bind(2, exercise.topicId)
-                .bind(3, static_cast<int>(exercise.role))
-                .bind(4, exercise.typeText)
-                .bind(5, exercise.levelText)
-                .bind(6, exercise.content)
-                .bind(7, exercise.result)
-                .bind(8, exercise.analysis)
-                .bind(9, exercise.imageCount)
-                .bind(10, exercise.position)
-                .run();
-            id = db->lastInsertId();
-        }
+        id = insert(
+                 "INSERT INTO exercise(course_id, topic_id, role, type_text, level_text, content, result, "
+                 "analysis, image_count, position) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
+                 exercise.courseId, exercise.topicId, static_cast<int>(exercise.role), exercise.typeText,
+                 exercise.levelText, exercise.content, exercise.result, exercise.analysis,
+                 exercise.imageCount, exercise.position)
+                 .value();
         for (std::size_t i = 0; i < exercise.options.size(); ++i) {
-            auto q = db->query(
+            change(
                 "INSERT INTO exercise_option(exercise_id, position, content, is_answer) VALUES (?1, ?2, ?3, "
-                "?4)");
-            q->bind(1, id)
-                .bind(2, static_cast<int>(i))
-                .bind(3, exercise.options[i].content)
-                .bind(4, exercise.options[i].isAnswer ? 1 : 0)
-                .run();
+                "?4)",
+                id, static_cast<int>(i), exercise.options[i].content, exercise.options[i].isAnswer ? 1 : 0);
         }
     });
     return id;
 }
 
 std::int64_t SqliteStore::addExample(const ExampleRecord& example) {
-    Connection db = connect();
-    auto q = db->query(
-        "INSERT INTO example(video_id, exercise_id, time_ms, before_video, position) VALUES (?1, ?2, ?3, ?4, "
-        "?5)");
-    q->bind(1, example.videoId)
-        .bind(2, example.exerciseId)
-        .bind(3, example.timeMs)
-        .bind(4, example.beforeVideo ? 1 : 0)
-        .bind(5, example.position)
-        .run();
-    return db->lastInsertId();
+    return insert(
+               "INSERT INTO example(video_id, exercise_id, time_ms, before_video, position) "
+               "VALUES (?1, ?2, ?3, ?4, ?5)",
+               example.videoId, example.exerciseId, example.timeMs, example.beforeVideo ? 1 : 0,
+               example.position)
+        .value();
 }
 
 void SqliteStore::setCoursePicture(std::int64_t courseId, std::string_view picture) {
-    Connection db = connect();
-    auto q = db->query("UPDATE course SET picture = ?2 WHERE id = ?1");
-    q->bind(1, courseId).bind(2, picture).run();
+    change("UPDATE course SET picture = ?2 WHERE id = ?1", courseId, picture);
 }
 
 void SqliteStore::setVideoFiles(std::int64_t videoId, std::string_view low, std::string_view medium,
                                 std::string_view high) {
-    Connection db = connect();
-    auto q = db->query("UPDATE video SET low = ?2, medium = ?3, high = ?4 WHERE id = ?1");
-    q->bind(1, videoId).bind(2, low).bind(3, medium).bind(4, high).run();
+    change("UPDATE video SET low = ?2, medium = ?3, high = ?4 WHERE id = ?1", videoId, low, medium, high);
 }
 
 void SqliteStore::setExercisePictures(std::int64_t exerciseId, std::string_view content,
                                       std::string_view result, std::string_view analysis) {
-    Connection db = connect();
-    auto q = db->query("UPDATE exercise SET content = ?2, result = ?3, analysis = ?4 WHERE id = ?1");
-    q->bind(1, exerciseId).bind(2, content).bind(3, result).bind(4, analysis).run();
+    change("UPDATE exercise SET content = ?2, result = ?3, analysis = ?4 WHERE id = ?1", exerciseId, content,
+           result, analysis);
 }
 
 void SqliteStore::putStudy(std::int64_t userId, std::int64_t topicId, std::int64_t seconds, int visits) {
-    Connection db = connect();
-    auto q = db->query(
+    change(
         "INSERT INTO study(user_id, topic_id, seconds, visits) VALUES (?1, ?2, ?3, ?4) "
-        "ON CONFLICT(user_id, topic_id) DO UPDATE SET seconds = excluded.seconds, visits = excluded.visits");
-    q->bind(1, userId).bind(2, topicId).bind(3, seconds).bind(4, visits).run();
+        "ON CONFLICT(user_id, topic_id) DO UPDATE SET seconds = excluded.seconds, visits = excluded.visits",
+        userId, topicId, seconds, visits);
 }
 
 // Notebook.
 
 std::optional<NotebookRecord> SqliteStore::notebookEntry(std::int64_t userId, std::int64_t entryId) {
-    Connection db = connect();
-    auto q = db->query(std::string(NOTEBOOK_COLUMNS) + "WHERE n.user_id = ?1 AND n.id = ?2");
-    q->bind(1, userId).bind(2, entryId);
-    if (!q->step()) {
-        return std::nullopt;
-    }
-    return readNotebook(*q);
+    return first(std::string(NOTEBOOK_COLUMNS) + "WHERE n.user_id = ?1 AND n.id = ?2", readNotebook, userId,
+                 entryId);
 }
 
 std::optional<NotebookRecord> SqliteStore::notebookEntryFor(std::int64_t userId, std::int64_t exerciseId) {
-    Connection db = connect();
-    auto q = db->query(std::string(NOTEBOOK_COLUMNS) + "WHERE n.user_id = ?1 AND n.exercise_id = ?2");
-    q->bind(1, userId).bind(2, exerciseId);
-    if (!q->step()) {
-        return std::nullopt;
-    }
-    return readNotebook(*q);
+    return first(std::string(NOTEBOOK_COLUMNS) + "WHERE n.user_id = ?1 AND n.exercise_id = ?2", readNotebook,
+                 userId, exerciseId);
 }
 
 std::int64_t SqliteStore::addNotebookEntry(const NotebookRecord& entry) {
-    Connection db = connect();
-    auto q = db->query(
-        "INSERT INTO notebook(user_id, exercise_id, created, stage, due_day, practice_count, last_practice, "
-        "last_practice_day) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-    q->bind(1, entry.userId)
-        .bind(2, entry.exerciseId)
-        .bind(3, entry.created)
-        .bind(4, entry.stage)
-        .bind(5, entry.dueDay)
-        .bind(6, entry.practiceCount)
-        .bind(7, entry.lastPractice)
-        .bind(8, entry.lastPracticeDay)
-        .run();
-    return db->lastInsertId();
+    return insert(
+               "INSERT INTO notebook(user_id, exercise_id, created, stage, due_day, practice_count, "
+               "last_practice, last_practice_day) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+               entry.userId, entry.exerciseId, entry.created, entry.stage, entry.dueDay, entry.practiceCount,
+               entry.lastPractice, entry.lastPracticeDay)
+        .value();
 }
 
 void SqliteStore::restartNotebookEntry(std::int64_t entryId, int stage, std::int64_t dueDay) {
-    Connection db = connect();
-    auto q = db->query("UPDATE notebook SET stage = ?2, due_day = ?3 WHERE id = ?1");
-    q->bind(1, entryId).bind(2, stage).bind(3, dueDay).run();
+    change("UPDATE notebook SET stage = ?2, due_day = ?3 WHERE id = ?1", entryId, stage, dueDay);
 }
 
 bool SqliteStore::recordPractice(std::int64_t userId, std::int64_t entryId, std::int64_t time,
                                  std::int64_t day, int stage, std::int64_t dueDay) {
-    Connection db = connect();
     // The condition on the day makes two requests of the same day count once, whoever comes first.
-    auto q = db->query(
-        "UPDATE notebook SET stage = ?4, due_day = ?5, practice_count = practice_count + 1, "
-        "last_practice = ?3, last_practice_day = ?6 "
-        "WHERE id = ?2 AND user_id = ?1 AND (last_practice_day IS NULL OR last_practice_day <> ?6)");
-    q->bind(1, userId).bind(2, entryId).bind(3, time).bind(4, stage).bind(5, dueDay).bind(6, day).run();
-    return db->changes() > 0;
+    return change(
+               "UPDATE notebook SET stage = ?4, due_day = ?5, practice_count = practice_count + 1, "
+               "last_practice = ?3, last_practice_day = ?6 "
+               "WHERE id = ?2 AND user_id = ?1 AND (last_practice_day IS NULL OR last_practice_day <> ?6)",
+               userId, entryId, time, stage, dueDay, day) > 0;
 }
 
 std::vector<NotebookRecord> SqliteStore::notebook(std::int64_t userId, std::optional<std::int64_t> courseId,
                                                   int offset, int limit) {
-    Connection db = connect();
-    auto q = db->query(std::string(NOTEBOOK_COLUMNS) +
-                       "WHERE n.user_id = ?1 AND (?2 IS NULL OR e.course_id = ?2) "
-                       "ORDER BY n.created DESC, n.id DESC LIMIT ?3 OFFSET ?4");
-    q->bind(1, userId).bind(2, courseId).bind(3, limit).bind(4, offset);
-    return readAll<NotebookRecord>(*q, readNotebook);
+    return all(std::string(NOTEBOOK_COLUMNS) +
+                   "WHERE n.user_id = ?1 AND (?2 IS NULL OR e.course_id = ?2) "
+                   "ORDER BY n.created DESC, n.id DESC LIMIT ?3 OFFSET ?4",
+               readNotebook, userId, courseId, limit, offset);
 }
 
 int SqliteStore::notebookCount(std::int64_t userId, std::optional<std::int64_t> courseId) {
-    Connection db = connect();
-    auto q = db->query(
-        "SELECT COUNT(*) FROM notebook n JOIN exercise e ON e.id = n.exercise_id "
-        "WHERE n.user_id = ?1 AND (?2 IS NULL OR e.course_id = ?2)");
-    q->bind(1, userId).bind(2, courseId);
-    return q->step() ? static_cast<int>(q->integer(0)) : 0;
+    return first(
+               "SELECT COUNT(*) FROM notebook n JOIN exercise e ON e.id = n.exercise_id "
+               "WHERE n.user_id = ?1 AND (?2 IS NULL OR e.course_id = ?2)",
+               readCount, userId, courseId)
+        .value_or(0);
 }
 
 std::vector<NotebookRecord> SqliteStore::dueNotebook(std::int64_t userId, std::int64_t day, int offset,
                                                      int limit) {
-    Connection db = connect();
-    auto q =
-        db->query(std::string(NOTEBOOK_COLUMNS) +
-                  "WHERE n.user_id = ?1 AND n.due_day <= ?2 ORDER BY n.due_day, n.id LIMIT ?3 OFFSET ?4");
-    q->bind(1, userId).bind(2, day).bind(3, limit).bind(4, offset);
-    return readAll<NotebookRecord>(*q, readNotebook);
+    return all(std::string(NOTEBOOK_COLUMNS) +
+                   "WHERE n.user_id = ?1 AND n.due_day <= ?2 ORDER BY n.due_day, n.id LIMIT ?3 OFFSET ?4",
+               readNotebook, userId, day, limit, offset);
 }
 
 int SqliteStore::dueCount(std::int64_t userId, std::int64_t day) {
-    Connection db = connect();
-    auto q = db->query("SELECT COUNT(*) FROM notebook WHERE user_id = ?1 AND due_day <= ?2");
-    q->bind(1, userId).bind(2, day);
-    return q->step() ? static_cast<int>(q->integer(0)) : 0;
+    return first("SELECT COUNT(*) FROM notebook WHERE user_id = ?1 AND due_day <= ?2", readCount, userId, day)
+        .value_or(0);
 }
 
 std::vector<NotebookCourse> SqliteStore::notebookCourses(std::int64_t userId) {
-    Connection db = connect();
-    auto q = db->query(
+    return all(
         "SELECT c.id, c.name, COUNT(*) FROM notebook n JOIN exercise e ON e.id = n.exercise_id "
         "JOIN course c ON c.id = e.course_id WHERE n.user_id = ?1 GROUP BY c.id, c.name "
-        "ORDER BY MAX(n.created) DESC, c.id");
-    q->bind(1, userId);
-    return readAll<NotebookCourse>(*q, [](const Statement& row) {
-        return NotebookCourse{row.integer(0), row.text(1), static_cast<int>(row.integer(2))};
-    });
+        "ORDER BY MAX(n.created) DESC, c.id",
+        [](const Statement& row) {
+            return NotebookCourse{row.integer(0), row.text(1), static_cast<int>(row.integer(2))};
+        },
+        userId);
 }
 
 }  // namespace server::store::sqlite

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 #include "store/Store.h"
 #include "store/sqlite/ConnectionPool.h"
@@ -77,7 +81,23 @@ private:
     // The connection of the transaction this thread is in, or a free one from the pool.
     class Connection;
     Connection connect();
-    std::vector<ExerciseOption> options(Database& db, std::int64_t exerciseId);
+
+    // One statement on connect()'s connection, its values bound to ?1, ?2, ... in order.
+    // change: the number of rows it changed.
+    template <typename... Values>
+    int change(const std::string& sql, const Values&... values);
+    // insert: the new row's id; nothing when it inserted no row (ON CONFLICT DO NOTHING).
+    template <typename... Values>
+    std::optional<std::int64_t> insert(const std::string& sql, const Values&... values);
+    // first and all: the rows it returns, each made into a record by `read`.
+    template <typename Read, typename... Values>
+    std::optional<std::invoke_result_t<Read, const Statement&>> first(const std::string& sql, Read read,
+                                                                      const Values&... values);
+    template <typename Read, typename... Values>
+    std::vector<std::invoke_result_t<Read, const Statement&>> all(const std::string& sql, Read read,
+                                                                  const Values&... values);
+
+    std::vector<ExerciseOption> options(std::int64_t exerciseId);
 
     ConnectionPool pool_;
 };

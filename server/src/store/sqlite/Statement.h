@@ -26,6 +26,13 @@ public:
     Statement& bind(int index, const std::string& value) { return bind(index, std::string_view{value}); }
     Statement& bind(int index, const char* value) { return bind(index, std::string_view{value}); }
     Statement& bind(int index, std::optional<std::int64_t> value);
+    // Binds the values to ?1, ?2, ... in order.
+    template <typename... Values>
+    Statement& bindAll(const Values&... values) {
+        [[maybe_unused]] int index = 0;
+        (bind(++index, values), ...);
+        return *this;
+    }
 
     // Advances to the next row; false when there is none (or the statement has run to its end).
     bool step();
