@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/ShellReference.h"
 #include "orvex/data/provider/DataProviderAdapter.h"
 #include "orvex/events/DataEventType.h"
 #include "orvex/events/ErrorEvenType.h"
@@ -14,9 +13,6 @@ namespace app {
 using common::loading::Loading;
 
 PromptPopper::PromptPopper() {
-    // The root comes first: the classes its levels' templates name must be known
-    // before any of them is made.
-    ShellReference::registerClasses();
     attachEvent(orvex::events::DataEventType::DATA_LOCK, this, &PromptPopper::dataLocked);
     attachEvent(orvex::events::DataEventType::DATA_UNLOCK, this, &PromptPopper::dataUnlocked);
     attachEvent(orvex::events::ErrorEvenType::NETWORK_ERROR, this, &PromptPopper::networkFailed);

@@ -1,7 +1,6 @@
 #include "common/courseTable/Card.h"
 
 #include <string>
-#include <utility>
 
 #include "Portal.h"
 #include "app/GlobalState.h"
@@ -49,25 +48,12 @@ void Card::format(OVEvent& event) {
 }
 
 void Card::childrenReady(OVEvent&) {
-    attachEvent(orvex::events::MouseEventType::MOUSE_DOWN, this, &Card::pressed);
-    attachEvent(orvex::events::MouseEventType::MOUSE_UP, this, &Card::released);
     attachEvent(orvex::events::MouseEventType::MOUSE_CLICK, this, &Card::clicked);
     attachEvent(orvex::events::ButtonEventType::CLICK, this, &Card::buttonClicked);
 }
 
-void Card::pressed(OVEvent&) {
-    pressed_ = true;
-}
-
-void Card::released(OVEvent&) {
-    releasedAfterPress_ = std::exchange(pressed_, false);
-}
-
 void Card::clicked(OVEvent&) {
-    // NOTE: a press swallowed by an open drop-down grid still lets the pointer level
-    // report a click on its release; that press only closed the grid.
-    if (std::exchange(releasedAfterPress_, false))
-        open();
+    open();
 }
 
 void Card::buttonClicked(OVEvent& event) {

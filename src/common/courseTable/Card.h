@@ -36,15 +36,10 @@ public:
 private:
     void format(orvex::events::OVEvent& event);
     void childrenReady(orvex::events::OVEvent& event);
-    void pressed(orvex::events::OVEvent& event);
-    void released(orvex::events::OVEvent& event);
     void clicked(orvex::events::OVEvent& event);
     void buttonClicked(orvex::events::OVEvent& event);
 
     CourseFields::Record record_;
-    // Only the release of a press that reached the card opens it.
-    bool pressed_ = false;
-    bool releasedAfterPress_ = false;
 };
 
 }  // namespace common::courseTable

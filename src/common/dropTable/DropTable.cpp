@@ -26,8 +26,6 @@ DropTable::DropTable() {
     // The box's pointer events bubble up from its background picture.
     attachEvent(MouseEventType::MOUSE_OVER, this, &DropTable::pointerOver);
     attachEvent(MouseEventType::MOUSE_OUT, this, &DropTable::pointerOut);
-    attachEvent(MouseEventType::MOUSE_DOWN, this, &DropTable::pressed);
-    attachEvent(MouseEventType::MOUSE_UP, this, &DropTable::released);
     attachEvent(MouseEventType::MOUSE_CLICK, this, &DropTable::clicked);
     attachEvent(DropTableEventType::CLICK_OPTION, this, &DropTable::optionChosen, EventTarget::STAGE);
     attachEvent(DropTableEventType::CLICK_OUTSIDE, this, &DropTable::clickedOutside, EventTarget::STAGE);
@@ -124,19 +122,7 @@ void DropTable::pointerOut(OVEvent&) {
     showBackground(STATE_NORMAL);
 }
 
-void DropTable::pressed(OVEvent&) {
-    pressed_ = true;
-}
-
-void DropTable::released(OVEvent&) {
-    releasedAfterPress_ = std::exchange(pressed_, false);
-}
-
 void DropTable::clicked(OVEvent&) {
-    // NOTE: the pointer level reports a click on every release near the last press it
-    // saw, also when the pop-click effect swallowed the press in between.
-    if (!std::exchange(releasedAfterPress_, false))
-        return;
     showBackground(STATE_HIGHLIGHTED);
     createTable(span_, values_);
 }
@@ -153,8 +139,6 @@ void DropTable::optionChosen(OVEvent& event) {
 void DropTable::clickedOutside(OVEvent& event) {
     if (event.dataA.toText() != name())
         return;
-    pressed_ = false;
-    releasedAfterPress_ = false;
     destroyTable();
     showBackground(STATE_NORMAL);
 }

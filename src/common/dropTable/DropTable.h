@@ -71,8 +71,6 @@ private:
     void childrenReady(orvex::events::OVEvent& event);
     void pointerOver(orvex::events::OVEvent& event);
     void pointerOut(orvex::events::OVEvent& event);
-    void pressed(orvex::events::OVEvent& event);
-    void released(orvex::events::OVEvent& event);
     void clicked(orvex::events::OVEvent& event);
     void optionChosen(orvex::events::OVEvent& event);
     void clickedOutside(orvex::events::OVEvent& event);
@@ -81,9 +79,6 @@ private:
     int span_ = 1;
     ValueList values_;
     std::shared_ptr<Value> selected_;
-    // Only the release of a press that reached the box opens the grid.
-    bool pressed_ = false;
-    bool releasedAfterPress_ = false;
 };
 
 }  // namespace common::dropTable

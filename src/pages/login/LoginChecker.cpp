@@ -1,6 +1,7 @@
 #include "pages/login/LoginChecker.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/data/ConfigTable.h"
 #include "common/popup/Popup.h"
@@ -45,6 +46,25 @@ void LoginChecker::logon(const nlohmann::ordered_json& data) {
             app::data::ConfigTable::NAME))
         config->getConfig()->userChecked = true;
     goTo(table->getgotopageTemplate(), 1);
+}
+
+void LoginChecker::sendCredentials(const std::string& provider, const std::string& name,
+                                   std::string password) {
+    setPassword(password);
+    nlohmann::ordered_json parameter;
+    parameter["UserName"] = name;
+    parameter["Password"] = std::move(password);
+    outputData(parameter, provider, false, false);
+}
+
+bool LoginChecker::accepted(const orvex::ui::elements::element::DataBinding::Answer& answer) {
+    if (!answer)
+        return false;
+    if (!AnswerReader::succeeded(*answer)) {
+        prompt(AnswerReader::message(*answer));
+        return false;
+    }
+    return true;
 }
 
 void LoginChecker::prompt(std::string_view text) {

@@ -3,6 +3,8 @@
 // answer.
 //
 //   setPassword ... keeps the password of the attempt in progress (passwordStr)
+//   sendCredentials keeps the password and calls the provider with UserName and
+//                   Password, to this page alone, never from the response cache
 //   logon (Data) .. records the user in the login history with that password, saves the
 //                   history, sets the home page's course toggle ("cfg" userChecked) and
 //                   goes on ("pag2", direction 1) to the history's go-to page
@@ -33,8 +35,11 @@ protected:
 
     // A one-line message at the bottom of the screen.
     static void prompt(std::string_view text);
+    // True for an answer with State 1; a refusal's Message is shown as a popup.
+    static bool accepted(const orvex::ui::elements::element::DataBinding::Answer& answer);
     // "pag2" to the template, bubbling.
     void goTo(std::string_view templateName, int direction);
+    void sendCredentials(const std::string& provider, const std::string& name, std::string password);
 
 private:
     void forgetPassword(orvex::events::OVEvent& event);

@@ -14,11 +14,11 @@
 #include <string>
 #include <string_view>
 
-#include "pages/login/LoginChecker.h"
+#include "pages/login/CredentialForm.h"
 
 namespace pages::login {
 
-class Page : public LoginChecker {
+class Page : public CredentialForm {
 public:
     static constexpr const char* TEMPLATE = "login.Page";
     static constexpr const char* PROVIDER = "studentLogin";
@@ -30,11 +30,8 @@ public:
     static std::optional<std::string_view> validate(const std::string& name, const std::string& password);
 
 private:
-    void goBack(orvex::events::OVEvent& event);
     void signup(orvex::events::OVEvent& event);
     void login(orvex::events::OVEvent& event);
-    void answered(const orvex::ui::elements::element::DataBinding::Answer& answer);
-    std::string inputText(const char* name) const;
 };
 
 }  // namespace pages::login

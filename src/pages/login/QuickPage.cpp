@@ -35,21 +35,12 @@ void QuickPage::quickLogin(orvex::events::OVEvent& event) {
         goTo(Page::TEMPLATE, -1);
         return;
     }
-    setPassword(*password);
-    nlohmann::ordered_json parameter;
-    parameter["UserName"] = event.dataA.toText();
-    parameter["Password"] = std::move(*password);
-    outputData(parameter, PROVIDER, false, false);
+    sendCredentials(PROVIDER, event.dataA.toText(), std::move(*password));
 }
 
 void QuickPage::answered(const orvex::ui::elements::element::DataBinding::Answer& answer) {
-    if (!answer)
-        return;
-    if (!AnswerReader::succeeded(*answer)) {
-        prompt(AnswerReader::message(*answer));
-        return;
-    }
-    logon(AnswerReader::data(*answer));
+    if (accepted(answer))
+        logon(AnswerReader::data(*answer));
 }
 
 }  // namespace pages::login

@@ -1,15 +1,13 @@
 #include "pages/signup/Page.h"
 
+#include <utility>
+
 #include "common/popup/TextLibrary.h"
-#include "events/PageEventType.h"
 #include "orvex/events/ButtonEventType.h"
-#include "orvex/ui/elements/text/Text.h"
-#include "pages/login/AnswerReader.h"
 
 namespace pages::signup {
 
 using common::popup::TextLibrary;
-using login::AnswerReader;
 using orvex::events::ButtonEventType;
 
 namespace {
@@ -19,10 +17,8 @@ constexpr std::string_view IDEOGRAPHIC_BLANK = "\xE3\x80\x80";  // U+3000
 
 }  // namespace
 
-Page::Page() {
-    attachEvent(ButtonEventType::CLICK, this, &Page::goBack, "goBack");
+Page::Page() : CredentialForm(PROVIDER) {
     attachEvent(ButtonEventType::CLICK, this, &Page::signup, "signup");
-    bindDataInput(PROVIDER, [this](const auto& answer, const std::string&) { answered(answer); });
 }
 
 bool Page::hasBlank(std::string_view text) {
@@ -45,38 +41,11 @@ std::optional<std::string_view> Page::validate(const std::string& name, const st
     return std::nullopt;
 }
 
-std::string Page::inputText(const char* name) const {
-    auto* input = dynamic_cast<orvex::ui::elements::text::Text*>(findChildDeeply(name));
-    return input ? input->getText() : std::string();
-}
-
-void Page::goBack(orvex::events::OVEvent&) {
-    sendEvent(events::PageEventType::GO_BACK_TO_PAGE, true);
-}
-
 void Page::signup(orvex::events::OVEvent&) {
     const std::string name = inputText("name");
     std::string password = inputText("password");
-    if (auto refused = validate(name, password, inputText("password2"))) {
-        prompt(*refused);
-        return;
-    }
-    setPassword(password);
-    nlohmann::ordered_json parameter;
-    parameter["UserName"] = name;
-    parameter["Password"] = std::move(password);
-    outputData(parameter, PROVIDER, false, false);
-}
-
-void Page::answered(const orvex::ui::elements::element::DataBinding::Answer& answer) {
-    if (!answer)
-        return;
-    if (!AnswerReader::succeeded(*answer)) {
-        prompt(AnswerReader::message(*answer));
-        return;
-    }
-    setPassword(inputText("password"));
-    logon(AnswerReader::data(*answer));
+    const auto refused = validate(name, password, inputText("password2"));
+    submit(refused, name, std::move(password));
 }
 
 }  // namespace pages::signup

@@ -15,11 +15,11 @@
 #include <string>
 #include <string_view>
 
-#include "pages/login/LoginChecker.h"
+#include "pages/login/CredentialForm.h"
 
 namespace pages::signup {
 
-class Page : public login::LoginChecker {
+class Page : public login::CredentialForm {
 public:
     static constexpr const char* TEMPLATE = "signup.Page";
     static constexpr const char* PROVIDER = "signup";
@@ -32,10 +32,7 @@ public:
     static bool hasBlank(std::string_view text);
 
 private:
-    void goBack(orvex::events::OVEvent& event);
     void signup(orvex::events::OVEvent& event);
-    void answered(const orvex::ui::elements::element::DataBinding::Answer& answer);
-    std::string inputText(const char* name) const;
 };
 
 }  // namespace pages::signup

@@ -3,14 +3,11 @@
 #include <utility>
 
 #include "app/GlobalState.h"
-#include "app/ShellReference.h"
+#include "app/Reference.h"
 #include "com/update/ane/ExtensionContext.h"
 #include "com/update/ane/PeloraANEHelper.h"
 #include "orvex/data/provider/ProviderBinding.h"
 #include "orvex/factory/ClassRegistry.h"
-#include "orvex/ui/elements/button/Button.h"
-#include "orvex/ui/elements/label/Label.h"
-#include "orvex/ui/elements/picture/Picture.h"
 #include "platform/fs/Files.h"
 
 namespace shell_test {
@@ -20,13 +17,9 @@ namespace {
 constexpr const char* ROOT_NAME = "test.shell.Root";
 
 void registerClasses() {
-    auto& r = orvex::factory::ClassRegistry::instance();
-    // The controls the shell's templates use, as start-up registers them.
-    r.addTag<orvex::ui::elements::picture::Picture>("orvex.ui.elements.picture.Picture");
-    r.addTag<orvex::ui::elements::label::Label>("orvex.ui.elements.label.Label");
-    r.addTag<orvex::ui::elements::button::Button>("orvex.ui.elements.button.Button");
-    r.add<TestRoot>(ROOT_NAME);
-    app::ShellReference::registerClasses();
+    // As start-up registers them: the framework's tags, the shell's classes and the rest.
+    app::Reference::registerClasses();
+    orvex::factory::ClassRegistry::instance().add<TestRoot>(ROOT_NAME);
 }
 
 }  // namespace

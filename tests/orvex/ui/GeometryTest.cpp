@@ -2,10 +2,7 @@
 
 #include <cmath>
 
-#include "orvex/events/MouseEventType.h"
-#include "orvex/factory/ClassRegistry.h"
 #include "orvex/ui/OrvexTestbed.h"
-#include "orvex/ui/elements/document/Document.h"
 #include "orvex/ui/elements/element/EffectedSprite.h"
 #include "orvex/ui/elements/property/NumberProperty.h"
 #include "platform/display/Bitmap.h"
@@ -133,71 +130,6 @@ TEST_F(Geometry, ClippingCutsDrawingToTheWholeSizeWhateverItsText) {
     box->setWidth(801);
     EXPECT_EQ(*clip->clipRect(), (platform::display::Rect{0, 0, 401, 40}));
     EXPECT_FALSE(box->clipRect().has_value());
-}
-
-class Touch : public ::testing::Test {
-protected:
-    void SetUp() override {
-        // The tolerance reads the process's document: 72 dots per inch at scale 1.
-        auto& factory = factory::Factory::instance();
-        factory.reset();
-        factory.addTemplate("Touch.xml", R"(
-            <Document name="holder" stage="1000,600" x="" y="" width="" height="">
-                <Element name="pad" mouse="true" x="100" y="100" width="" height="">
-                    <Element name="face" x="0" y="0" width="" height=""/>
-                </Element>
-            </Document>)");
-        holder = factory.createDocument("Touch", &bed.stage);
-        ASSERT_NE(holder, nullptr);
-        ASSERT_DOUBLE_EQ(holder->displayScale(), 1);
-        // Something to hit: a 200 by 100 picture in the pad's child.
-        holder->findChild("pad/face")
-            ->setContent(std::make_unique<platform::display::Bitmap>(
-                std::make_shared<platform::render::PixelBuffer>(200, 100)));
-        for (const char* type : {"ms3", "ms4", "ms5"})
-            holder->attachEvent(type, [this](events::OVEvent& e) { heard.push_back(e.type()); });
-        elements::element::TouchedSprite::forgetSpace();
-    }
-    void TearDown() override {
-        elements::element::TouchedSprite::forgetSpace();
-        bed.stage.removeChildren();
-        factory::Factory::instance().reset();
-    }
-    Testbed bed;
-    elements::document::Document* holder = nullptr;
-    std::vector<std::string> heard;
-};
-
-TEST_F(Touch, AReleaseWithinHalfTheToleranceClicks) {
-    EXPECT_EQ(elements::element::TouchedSprite::SPACE(), 15);
-    bed.stage.injectPointerDown(150, 150);
-    bed.stage.injectPointerUp(153, 150);
-    EXPECT_EQ(heard, (std::vector<std::string>{"ms3", "ms4", "ms5"}));
-    heard.clear();
-    bed.stage.injectPointerDown(150, 150);
-    bed.stage.injectPointerUp(157.5, 142.5);
-    EXPECT_EQ(heard, (std::vector<std::string>{"ms3", "ms4", "ms5"})) << "bounds included";
-}
-
-TEST_F(Touch, AReleaseFurtherAwayIsNoClick) {
-    bed.stage.injectPointerDown(150, 150);
-    bed.stage.injectPointerUp(158, 150);
-    EXPECT_EQ(heard, (std::vector<std::string>{"ms3", "ms4"}));
-}
-
-TEST_F(Touch, OverOutAndDisabling) {
-    std::vector<std::string> hover;
-    holder->attachEvent("ms1", [&](events::OVEvent& e) { hover.push_back(e.type()); });
-    holder->attachEvent("ms2", [&](events::OVEvent& e) { hover.push_back(e.type()); });
-    bed.stage.injectPointerMove(150, 150);
-    bed.stage.flushPointerMove();
-    bed.stage.injectPointerMove(500, 500);
-    bed.stage.flushPointerMove();
-    EXPECT_EQ(hover, (std::vector<std::string>{"ms1", "ms2"}));
-    auto* pad = dynamic_cast<elements::element::TouchedSprite*>(holder->findChild("pad"));
-    pad->setTouchEnabled(false);
-    bed.stage.injectClick(150, 150);
-    EXPECT_TRUE(heard.empty());
 }
 
 // An effect that records what it was given.

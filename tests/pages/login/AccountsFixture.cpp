@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "app/Reference.h"
-#include "app/ShellReference.h"
 #include "app/data/ConfigTable.h"
 #include "common/popup/Popup.h"
 #include "orvex/data/cache/DataCache.h"
@@ -72,10 +71,8 @@ void AccountsFixture::SetUp() {
     stage.setDpi(72);
     // Off the frame grid's origin, so that the first runFrames() runs exactly its frames.
     loop.advance(platform::Loop::FRAME_PERIOD_MS + 1);
+    // The start-up list, the shell's classes (popups among them) included.
     app::Reference::registerClasses();
-    // The application root registers the shell's classes (popups among them) when it is
-    // made; these tests stand the pages on a bare document.
-    app::ShellReference::registerClasses();
     if (!orvex::factory::ClassRegistry::instance().isTag("Picture"))
         controls_test::registerControls();
     orvex::data::provider::ProviderBinding::install();

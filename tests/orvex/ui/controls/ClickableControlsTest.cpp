@@ -62,6 +62,44 @@ TEST_F(Clickables, ButtonClicksWithinHalfTheDragThresholdOnly) {
     EXPECT_EQ(bed.heard(), (Lines{"btn1 ok", "btn2 ok"}));
 }
 
+TEST_F(Clickables, ButtonClicksOnlyOnAPressItHeardWhileEnabled) {
+    button("ok", 100, 100);
+    // Clicked at the very spot first, so a remembered press would lie within tolerance.
+    click(150, 120);
+    ASSERT_EQ(bed.heard(), (Lines{"btn1 ok", "btn2 ok", "btn3 ok"}));
+
+    // An open pop-click list elsewhere swallows the press; the release still passes.
+    auto openList = [this] {
+        auto* list = bed.make<Element>(
+            R"(<Element name="options" x="500" y="500" width="200" height="200" effects="PopClick"/>)");
+        EXPECT_TRUE(list && list->effects().size() == 1u);
+        return list;
+    };
+    auto* list = openList();
+    click(150, 120);
+    EXPECT_EQ(bed.heard(), (Lines{"btn2 ok"}));
+    list->removeFromStage();
+
+    // Pressed and released off the button; then a swallowed press released on it.
+    press(150, 120);
+    release(1000, 100);
+    EXPECT_EQ(bed.heard(), (Lines{"btn1 ok"}));
+    list = openList();
+    click(150, 120);
+    EXPECT_EQ(bed.heard(), (Lines{"btn2 ok"}));
+    list->removeFromStage();
+
+    // Pressed while disabled, released once enabled again.
+    sender()->sendEvent(orvex::events::ButtonEventType::DISABLE, true, "ok");
+    press(150, 120);
+    sender()->sendEvent(orvex::events::ButtonEventType::ENABLE, true, "ok");
+    release(150, 120);
+    EXPECT_EQ(bed.heard(), (Lines{"btn2 ok"}));
+
+    click(150, 120);
+    EXPECT_EQ(bed.heard(), (Lines{"btn1 ok", "btn2 ok", "btn3 ok"}));
+}
+
 TEST_F(Clickables, DisableAndEnableReachEveryButtonOfTheName) {
     button("next_question", 0, 0);
     button("next_question", 200, 0);

@@ -1,6 +1,7 @@
 #include "orvex/ui/elements/button/Button.h"
 
 #include <cmath>
+#include <utility>
 
 #include "orvex/events/ButtonEventType.h"
 #include "orvex/events/EventTarget.h"
@@ -46,22 +47,39 @@ void Button::pressed(PointerEvent& event) {
     if (!enabled_ || event.button != PointerButton::Primary)
         return;
     press_ = event.stagePosition();
+    // A release elsewhere ends the gesture too; the stage hears every release, after
+    // the button has heard its own.
+    if (auto* root = stage())
+        attachEvent(PointerEvent::POINTER_UP, this, &Button::gestureEnded, root);
     sendEvent(ButtonEventType::MOUSE_DOWN, true, name());
 }
 
 void Button::released(PointerEvent& event) {
-    if (!enabled_ || event.button != PointerButton::Primary)
+    if (event.button != PointerButton::Primary)
+        return;
+    // The platform's click on the button, if any, comes right after this release.
+    releasedPress_ = std::exchange(press_, std::nullopt);
+    if (!enabled_)
         return;
     sendEvent(ButtonEventType::MOUSE_UP, true, name());
 }
 
 void Button::clicked(PointerEvent& event) {
-    if (!enabled_)
+    const std::optional<platform::display::Point> press = std::exchange(releasedPress_, std::nullopt);
+    if (!enabled_ || !press)
         return;
     const double tolerance = effects::roller::Roller::SPACE() / 2.0;
-    if (std::fabs(event.stageX - press_.x) > tolerance || std::fabs(event.stageY - press_.y) > tolerance)
+    if (std::fabs(event.stageX - press->x) > tolerance || std::fabs(event.stageY - press->y) > tolerance)
         return;
     sendEvent(ButtonEventType::CLICK, true, name());
+}
+
+void Button::gestureEnded(PointerEvent& event) {
+    if (event.button != PointerButton::Primary)
+        return;
+    press_.reset();
+    if (auto* root = stage())
+        detachEvent(PointerEvent::POINTER_UP, this, &Button::gestureEnded, root);
 }
 
 void Button::enableRequested(events::OVEvent& event) {

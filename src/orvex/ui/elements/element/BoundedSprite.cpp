@@ -17,26 +17,41 @@ BoundedSprite::BoundedSprite() {
     signProperty(PropertyName::HEIGHT, this, &BoundedSprite::loadHeight);
 }
 
-double BoundedSprite::parentWidth() const {
-    auto* p = parent();
-    if (!p)
+namespace {
+
+enum class Axis { Across, Down };
+
+// The parent's width (across) or height (down), as a ratio of a child reads it.
+double referenceLength(const DisplayObject* parent, Axis axis) {
+    if (!parent)
         return 0;
-    if (auto* element = dynamic_cast<const BoundedSprite*>(p))
-        return element->width();
-    if (auto* root = dynamic_cast<const platform::display::Stage*>(p))
-        return root->stageWidth();
-    return p->DisplayObject::width();
+    const bool across = axis == Axis::Across;
+    if (auto* element = dynamic_cast<const BoundedSprite*>(parent))
+        return across ? element->width() : element->height();
+    if (auto* root = dynamic_cast<const platform::display::Stage*>(parent))
+        return across ? root->stageWidth() : root->stageHeight();
+    return across ? parent->DisplayObject::width() : parent->DisplayObject::height();
+}
+
+// Re-applies each child element, last child first; `reapply` may remove children.
+template <class Reapply>
+void relayChildren(BoundedSprite& parent, Reapply reapply) {
+    for (int i = parent.numChildren() - 1; i >= 0; --i) {
+        if (i >= parent.numChildren())
+            continue;
+        if (auto* child = dynamic_cast<BoundedSprite*>(parent.getChildAt(i)))
+            reapply(*child);
+    }
+}
+
+}  // namespace
+
+double BoundedSprite::parentWidth() const {
+    return referenceLength(parent(), Axis::Across);
 }
 
 double BoundedSprite::parentHeight() const {
-    auto* p = parent();
-    if (!p)
-        return 0;
-    if (auto* element = dynamic_cast<const BoundedSprite*>(p))
-        return element->height();
-    if (auto* root = dynamic_cast<const platform::display::Stage*>(p))
-        return root->stageHeight();
-    return p->DisplayObject::height();
+    return referenceLength(parent(), Axis::Down);
 }
 
 double BoundedSprite::x() const {
@@ -110,27 +125,17 @@ void BoundedSprite::stretchContentHeight(double height) {
 }
 
 void BoundedSprite::updateChildrenWidth() {
-    for (int i = numChildren() - 1; i >= 0; --i) {
-        if (i >= numChildren())
-            continue;
-        auto* child = dynamic_cast<BoundedSprite*>(getChildAt(i));
-        if (!child)
-            continue;
-        child->setX(child->x());
-        child->setWidth(child->width());
-    }
+    relayChildren(*this, [](BoundedSprite& child) {
+        child.setX(child.x());
+        child.setWidth(child.width());
+    });
 }
 
 void BoundedSprite::updateChildrenHeight() {
-    for (int i = numChildren() - 1; i >= 0; --i) {
-        if (i >= numChildren())
-            continue;
-        auto* child = dynamic_cast<BoundedSprite*>(getChildAt(i));
-        if (!child)
-            continue;
-        child->setY(child->y());
-        child->setHeight(child->height());
-    }
+    relayChildren(*this, [](BoundedSprite& child) {
+        child.setY(child.y());
+        child.setHeight(child.height());
+    });
 }
 
 void BoundedSprite::loadX(const std::string& text) {

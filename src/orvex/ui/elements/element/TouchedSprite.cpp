@@ -1,6 +1,7 @@
 #include "orvex/ui/elements/element/TouchedSprite.h"
 
 #include <cmath>
+#include <utility>
 
 #include "orvex/events/MouseEventType.h"
 #include "orvex/factory/Factory.h"
@@ -54,6 +55,7 @@ void TouchedSprite::setTouchEnabled(bool enabled) {
         detachEvent(PointerEvent::POINTER_OUT, this, &TouchedSprite::pointerOut);
         detachEvent(PointerEvent::POINTER_DOWN, this, &TouchedSprite::pointerDown);
         detachEvent(PointerEvent::POINTER_UP, this, &TouchedSprite::pointerUp);
+        forgetPress();
     }
 }
 
@@ -67,17 +69,32 @@ void TouchedSprite::pointerOut(PointerEvent&) {
 
 void TouchedSprite::pointerDown(PointerEvent& event) {
     press_ = event.stagePosition();
+    // A release elsewhere ends the gesture too; the stage hears every release, after
+    // this element has heard its own.
+    if (auto* root = stage())
+        attachEvent(PointerEvent::POINTER_UP, this, &TouchedSprite::gestureEnded, root);
     sendEvent(MouseEventType::MOUSE_DOWN, true);
 }
 
 void TouchedSprite::pointerUp(PointerEvent& event) {
+    const std::optional<platform::display::Point> press = std::exchange(press_, std::nullopt);
     platform::WeakRef<TouchedSprite> self(this);
     sendEvent(MouseEventType::MOUSE_UP, true);
-    if (!self)
+    if (!self || !press)
         return;
     double half = SPACE() / 2.0;
-    if (std::fabs(event.stageX - press_.x) <= half && std::fabs(event.stageY - press_.y) <= half)
+    if (std::fabs(event.stageX - press->x) <= half && std::fabs(event.stageY - press->y) <= half)
         sendEvent(MouseEventType::MOUSE_CLICK, true);
+}
+
+void TouchedSprite::gestureEnded(PointerEvent&) {
+    forgetPress();
+}
+
+void TouchedSprite::forgetPress() {
+    press_.reset();
+    if (auto* root = stage())
+        detachEvent(PointerEvent::POINTER_UP, this, &TouchedSprite::gestureEnded, root);
 }
 
 }  // namespace orvex::ui::elements::element

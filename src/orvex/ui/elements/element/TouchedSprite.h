@@ -2,10 +2,14 @@
 // Level 8 of the element chain: mouse="true" makes the element send the pointer
 // events "ms1" (over), "ms2" (out), "ms3" (pressed), "ms4" (released) and "ms5"
 // (clicked), all bubbling. It listens on itself, so its descendants' pointer
-// notifications count too. A release is a click when it lies within half the
-// click tolerance SPACE of the press, in x and in y (bounds included): a press
-// that turned into a scroll drag does not click.
+// notifications count too. A release is a click when this element saw the press
+// that started the gesture and the release lies within half the click tolerance
+// SPACE of it, in x and in y (bounds included): a press that turned into a scroll
+// drag does not click, and neither does the release of a press that never reached
+// the element (one swallowed by an open pop-click list, say). The press is
+// forgotten at the gesture's release, wherever that lands.
 
+#include <optional>
 #include <string>
 
 #include "orvex/ui/elements/element/ClippedSprite.h"
@@ -34,9 +38,13 @@ private:
     void pointerOut(platform::display::PointerEvent& event);
     void pointerDown(platform::display::PointerEvent& event);
     void pointerUp(platform::display::PointerEvent& event);
+    void gestureEnded(platform::display::PointerEvent& event);
+    void forgetPress();
 
     bool enabled_ = false;
-    platform::display::Point press_;
+    // The stage position of the press that started the current gesture on this
+    // element; none between gestures.
+    std::optional<platform::display::Point> press_;
 };
 
 }  // namespace orvex::ui::elements::element

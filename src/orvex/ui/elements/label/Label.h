@@ -15,28 +15,25 @@
 //                        font wrapper)
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "orvex/ui/elements/element/Element.h"
-#include "platform/text/TextField.h"
-#include "platform/text/TextFormat.h"
+#include "orvex/ui/elements/label/TextFieldElement.h"
+#include "platform/text/TextAlign.h"
 
 namespace orvex::ui::elements::label {
 
-class Label : public element::Element {
+class Label : public TextFieldElement {
 public:
     static constexpr std::string_view TYPE = "Label";
 
-    enum class Align { Left, Center, Right };
+    using Align = platform::text::TextAlign;
     enum class VAlign { Top, Middle, Bottom };
 
     Label();
 
-    // Shows plain text and re-anchors; false (nothing changes) for a missing text
-    // or before the label is on the display tree.
-    bool setText(const std::optional<std::string>& text);
+    // setText (TextFieldElement) shows plain text and re-anchors; false (nothing
+    // changes) for a missing text or before the label is on the display tree.
     std::string getText() const;
     // Shows HTML inside the label's font wrapper; false before the label is on the
     // display tree.
@@ -48,46 +45,32 @@ public:
 
     // A colour other than the label's becomes the format's and recolours the text now.
     void setColor(std::uint32_t color);
-    std::uint32_t getColor() const { return format_.color.value_or(0); }
-
-    void setProperty(std::string_view name, const std::string& value) override;
+    std::uint32_t getColor() const { return format().color.value_or(0); }
 
     Align align() const { return align_; }
     VAlign valign() const { return valign_; }
     bool multiline() const { return multiline_; }
-    const platform::text::TextFormat& format() const { return format_; }
-    platform::text::TextField* field() const { return field_.get(); }
 
     // Where a text of that size stands against the anchor (truncated toward zero).
     static double offsetOf(Align align, double width);
     static double offsetOf(VAlign valign, double height);
 
-    // "0x" and six hexadecimal digits (what the templates write); anything else is 0.
-    static std::uint32_t readColor(std::string_view text);
-
 protected:
     // A multi-line label's box is the element's size; a single line sizes itself.
-    void stretchContentWidth(double width) override;
-    void stretchContentHeight(double height) override;
+    bool boxFollowsElement() const override { return multiline_; }
+    void fieldResized() override { anchor(); }
 
 private:
     void createField(events::OVEvent& event);
     void formatTemplate(events::OVEvent& event);
     void childrenCreated(events::OVEvent& event);
-    void applyFont(const std::string& value);
-    void applySize(const std::string& value);
-    void applyColor(const std::string& value);
     void applyAlign(const std::string& value);
     void applyVAlign(const std::string& value);
     void applyMultiline(const std::string& value);
     void applyText(const std::string& value);
     void applyHtml(const std::string& value);
-    // The format as the field's default and on its whole current text.
-    void applyFormat();
     void anchor();
 
-    platform::WeakRef<platform::text::TextField> field_;
-    platform::text::TextFormat format_;
     Align align_ = Align::Left;
     VAlign valign_ = VAlign::Top;
     bool multiline_ = false;
