@@ -4,6 +4,14 @@
 //   - one full-window redraw of a tree of 500 bitmaps costs under 3 times one
 //     blit of a full-window texture (counter "ratio").
 //
+// A long list (BM_LongList*): 10,000 rows of 60 pixels (a background and an
+// icon each) in a clipped viewport 600 pixels high, scrolled to the middle, so
+// that about 10 rows are visible:
+//   HitTest ..... the stage's hit test at a point of the list
+//   Redraw ...... the list moves by one pixel, then one frame's redraw
+//   Bounds/0 .... the list's bounds, nothing changed since the last query
+//   Bounds/1 .... the list's bounds after one row moved
+//
 //   bench_platform_core                         everything
 //   bench_platform_core --idle-seconds=2        a shorter idle measurement
 //   bench_platform_core --benchmark_filter=Redraw
@@ -19,6 +27,7 @@
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/Container.h"
+#include "platform/display/Geometry.h"
 #include "platform/display/Stage.h"
 #include "platform/loop/Loop.h"
 #include "platform/render/Renderer.h"
@@ -27,6 +36,7 @@
 using namespace platform;
 using display::Bitmap;
 using display::Container;
+using display::DisplayObject;
 using render::Color;
 using render::PixelBuffer;
 
@@ -175,6 +185,92 @@ void BM_IdleWindowCpu(benchmark::State& state) {
     }
 }
 
+constexpr int LIST_ROWS = 10000;
+constexpr int LIST_ROW_HEIGHT = 60;
+constexpr int LIST_VIEW_HEIGHT = 600;
+
+struct LongList {
+    Loop loop{ClockKind::Virtual};
+    std::unique_ptr<window::Window> window;
+    Container* viewport = nullptr;
+    Container* content = nullptr;
+
+    LongList() {
+        window::WindowOptions options;
+        options.mode = window::WindowMode::Headless;
+        options.width = WIDTH;
+        options.height = HEIGHT;
+        if (auto created = window::Window::create(loop, options))
+            window = std::move(created.value());
+        if (!window)
+            return;
+        auto background = PixelBuffer::solid(860, LIST_ROW_HEIGHT - 4, Color::rgb(0x24385f));
+        auto icon = PixelBuffer::solid(40, 40, Color::rgb(0xf57e20));
+        viewport = window->stage().emplaceChild<Container>();
+        viewport->setPosition(100, 60);
+        viewport->setClipRect(display::Rect{0, 0, 860, LIST_VIEW_HEIGHT});
+        content = viewport->emplaceChild<Container>();
+        for (int i = 0; i < LIST_ROWS; ++i) {
+            auto* row = content->emplaceChild<Container>();
+            row->setY(i * LIST_ROW_HEIGHT);
+            row->addChild(std::make_unique<Bitmap>(background));
+            row->addChild(std::make_unique<Bitmap>(icon))->setPosition(10, 8);
+        }
+        content->setY(-(LIST_ROWS / 2) * LIST_ROW_HEIGHT);
+        redraw();
+    }
+    void redraw() {
+        window->renderer().render(window->stage(), render::RenderMode::Always);
+        window->renderer().finish();
+    }
+};
+
+LongList& longList() {
+    static LongList instance;
+    return instance;
+}
+
+void BM_LongListHitTest(benchmark::State& state) {
+    LongList& list = longList();
+    if (!list.window) {
+        state.SkipWithError("no window available");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(list.window->stage().pointerTargetAt(130, 300));
+}
+
+void BM_LongListRedraw(benchmark::State& state) {
+    LongList& list = longList();
+    if (!list.window) {
+        state.SkipWithError("no window available");
+        return;
+    }
+    double shift = 1;
+    for (auto _ : state) {
+        shift = -shift;
+        list.content->setY(list.content->y() + shift);
+        list.redraw();
+    }
+}
+
+void BM_LongListBounds(benchmark::State& state) {
+    LongList& list = longList();
+    if (!list.window) {
+        state.SkipWithError("no window available");
+        return;
+    }
+    const bool change = state.range(0) != 0;
+    DisplayObject* row = list.content->getChildAt(LIST_ROWS / 2);
+    double shift = 1;
+    for (auto _ : state) {
+        if (change) {
+            shift = -shift;
+            row->setX(row->x() + shift);
+        }
+        benchmark::DoNotOptimize(list.content->getBounds(&list.window->stage()));
+    }
+}
+
 }  // namespace
 
 // Argument: how many different pictures the 500 bitmaps show.
@@ -186,6 +282,9 @@ BENCHMARK(BM_RedrawTree500VsFullBlit_Headless)
 BENCHMARK(BM_RedrawTree500VsFullBlit_Window)->Arg(500)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RedrawTree500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullWindowBlit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongListHitTest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LongListRedraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LongListBounds)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleWindowCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 
 int main(int argc, char** argv) {

@@ -60,7 +60,7 @@ void AnimatedBitmap::gotoAndStop(int frame) {
     if (clamped == currentFrame_)
         return;
     currentFrame_ = clamped;
-    invalidate();
+    invalidateDrawing();  // every frame has the first one's box
 }
 
 void AnimatedBitmap::gotoAndPlay(int frame) {
@@ -79,7 +79,7 @@ void AnimatedBitmap::setSmoothing(bool smoothing) {
     if (smoothing == smoothing_)
         return;
     smoothing_ = smoothing;
-    invalidate();
+    invalidateDrawing();
 }
 
 void AnimatedBitmap::restartTimer() {
@@ -103,7 +103,7 @@ void AnimatedBitmap::step() {
         dispatchEvent(complete);
         return;
     }
-    invalidate();
+    invalidateDrawing();
 }
 
 Rect AnimatedBitmap::contentBounds() const {

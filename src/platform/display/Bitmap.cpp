@@ -23,7 +23,7 @@ void Bitmap::setSmoothing(bool smoothing) {
     if (smoothing == smoothing_)
         return;
     smoothing_ = smoothing;
-    invalidate();
+    invalidateDrawing();
 }
 
 Rect Bitmap::contentBounds() const {

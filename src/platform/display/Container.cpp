@@ -95,6 +95,7 @@ void Container::insertChild(std::unique_ptr<DisplayObject> child, int index) {
     DisplayObject* raw = child.get();
     raw->setParent(this);
     children_.insert(children_.begin() + index, std::move(child));
+    raw->dropSubtreeBounds();  // and ours: its global scale may differ here
     invalidate();
 
     WeakRef<DisplayObject> ref(raw);
@@ -114,6 +115,8 @@ std::unique_ptr<DisplayObject> Container::detachChild(DisplayObject* child, bool
     auto owned = std::move(children_[std::size_t(index)]);
     children_.erase(children_.begin() + index);
     owned->setParent(nullptr);
+    if (!owned->destroyed())
+        owned->dropSubtreeBounds();  // re-parented: measured again where it lands
     invalidate();
     if (s)
         s->requestRedraw();
@@ -190,9 +193,13 @@ void Container::swapChildren(DisplayObject* a, DisplayObject* b) {
 }
 
 DisplayObject* Container::hitTarget(Point parentPoint) {
-    if (!visible() || isMask())
+    if (!visible() || isMask() || flattened())
         return nullptr;
     Point local = localTransform().inverted().apply(parentPoint);
+    // Each child checks its own bounds first, so a long list costs one comparison per
+    // row that is not under the point.
+    if (!boundsMayContain(local))
+        return nullptr;
     if (clipRect() && !clipRect()->contains(local))
         return nullptr;
     if (const DisplayObject* m = mask())
@@ -201,31 +208,41 @@ DisplayObject* Container::hitTarget(Point parentPoint) {
     if (!mouseChildren_) {
         if (!mouseEnabled())
             return nullptr;
-        for (auto it = children_.rbegin(); it != children_.rend(); ++it)
-            if ((*it)->hitsContent(local))
-                return this;
-        return nullptr;
+        return hitsChildContent(local) ? this : nullptr;
     }
-    // Index loop from the top: hit tests run no handlers, the list stays put.
+    // Index loop from the top: hit tests run no handlers, the list stays put. Children
+    // whose bounds miss the point are passed without touching them.
+    const auto& bounds = childBounds();
     for (std::size_t i = children_.size(); i-- > 0;)
-        if (DisplayObject* target = children_[i]->hitTarget(local))
-            return target;
+        if (mayContain(bounds[i], local))
+            if (DisplayObject* target = children_[i]->hitTarget(local))
+                return target;
     return nullptr;
 }
 
 bool Container::hitsContent(Point parentPoint) const {
-    if (!visible() || isMask())
+    if (!visible() || isMask() || flattened())
         return false;
     Point local = localTransform().inverted().apply(parentPoint);
+    if (!boundsMayContain(local))
+        return false;
     if (clipRect() && !clipRect()->contains(local))
         return false;
     if (const DisplayObject* m = mask())
         if (!m->getBounds(this).contains(local))
             return false;
-    if (hitTestContent(local))
-        return true;
-    for (const auto& child : children_)
-        if (child->hitsContent(local))
+    return hitTestContent(local) || hitsChildContent(local);
+}
+
+const std::vector<Rect>& Container::childBounds() const {
+    (void)localBounds();  // fills the array when stale
+    return childBounds_;
+}
+
+bool Container::hitsChildContent(Point local) const {
+    const auto& bounds = childBounds();
+    for (std::size_t i = children_.size(); i-- > 0;)
+        if (mayContain(bounds[i], local) && children_[i]->hitsContent(local))
             return true;
     return false;
 }

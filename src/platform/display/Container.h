@@ -59,6 +59,10 @@ public:
     void setMouseChildren(bool enabled) { mouseChildren_ = enabled; }
 
     const std::vector<std::unique_ptr<DisplayObject>>& children() const { return children_; }
+    // Each child's bounds in this container's space, in child order: what localBounds()
+    // is the union of, kept with it. Hit tests and the renderer pass children by one
+    // scan of this array instead of visiting every child.
+    const std::vector<Rect>& childBounds() const;
 
     DisplayObject* hitTarget(Point parentPoint) override;
     bool hitsContent(Point parentPoint) const override;
@@ -66,9 +70,12 @@ public:
 private:
     friend class DisplayObject;
     void insertChild(std::unique_ptr<DisplayObject> child, int index);
+    // Whether the point (local space) hits the visible content of some child.
+    bool hitsChildContent(Point local) const;
     std::unique_ptr<DisplayObject> detachChild(DisplayObject* child, bool leavingStage);
 
     std::vector<std::unique_ptr<DisplayObject>> children_;
+    mutable std::vector<Rect> childBounds_;  // valid while this container's bounds are
     bool mouseChildren_ = true;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/display/DisplayObject.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "platform/display/Container.h"
@@ -98,6 +99,7 @@ void DisplayObject::setX(double x) {
     if (x == x_)
         return;
     x_ = x;
+    dropBoundsUpwards(parent_);
     invalidatePlacement();
 }
 
@@ -105,6 +107,7 @@ void DisplayObject::setY(double y) {
     if (y == y_)
         return;
     y_ = y;
+    dropBoundsUpwards(parent_);
     invalidatePlacement();
 }
 
@@ -113,6 +116,7 @@ void DisplayObject::setPosition(double x, double y) {
         return;
     x_ = x;
     y_ = y;
+    dropBoundsUpwards(parent_);
     invalidatePlacement();
 }
 
@@ -128,6 +132,7 @@ void DisplayObject::setScale(double sx, double sy) {
         return;
     scaleX_ = sx;
     scaleY_ = sy;
+    dropSubtreeBounds();
     invalidatePlacement();
 }
 
@@ -221,10 +226,23 @@ Transform DisplayObject::transformTo(const DisplayObject* space) const {
 }
 
 Rect DisplayObject::localBounds() const {
+    if (!boundsValid_) {
+        bounds_ = computeLocalBounds();
+        boundsValid_ = true;
+    }
+    return bounds_;
+}
+
+Rect DisplayObject::computeLocalBounds() const {
     Rect r = contentBounds();
     if (auto* container = dynamic_cast<const Container*>(this)) {
-        for (const auto& child : container->children())
-            r = r.united(child->localTransform().apply(child->localBounds()));
+        auto& each = container->childBounds_;
+        each.clear();
+        each.reserve(container->children_.size());
+        for (const auto& child : container->children_) {
+            each.push_back(child->localTransform().apply(child->localBounds()));
+            r = r.united(each.back());
+        }
     }
     if (clipRect_)
         r = r.intersected(*clipRect_);
@@ -272,19 +290,19 @@ bool passesCuts(const DisplayObject& object, Point local) {
 }  // namespace
 
 DisplayObject* DisplayObject::hitTarget(Point parentPoint) {
-    if (!visible_ || isMask() || !mouseEnabled_)
+    if (!visible_ || isMask() || !mouseEnabled_ || flattened())
         return nullptr;
     Point local = localTransform().inverted().apply(parentPoint);
-    if (!passesCuts(*this, local))
+    if (!boundsMayContain(local) || !passesCuts(*this, local))
         return nullptr;
     return hitTestContent(local) ? this : nullptr;
 }
 
 bool DisplayObject::hitsContent(Point parentPoint) const {
-    if (!visible_ || isMask())
+    if (!visible_ || isMask() || flattened())
         return false;
     Point local = localTransform().inverted().apply(parentPoint);
-    return passesCuts(*this, local) && hitTestContent(local);
+    return boundsMayContain(local) && passesCuts(*this, local) && hitTestContent(local);
 }
 
 void DisplayObject::markDirtyUpwards(bool includeSelf) {
@@ -307,10 +325,46 @@ void DisplayObject::markDirtyUpwards(bool includeSelf) {
 }
 
 void DisplayObject::invalidate() {
+    dropBoundsUpwards(this);
+    markDirtyUpwards(true);
+}
+void DisplayObject::invalidateDrawing() {
     markDirtyUpwards(true);
 }
 void DisplayObject::invalidatePlacement() {
     markDirtyUpwards(false);
+}
+
+void DisplayObject::dropBoundsUpwards(const DisplayObject* from) {
+    for (const DisplayObject* node = from; node && node->boundsValid_; node = node->parent_)
+        node->boundsValid_ = false;
+}
+
+void DisplayObject::dropSubtreeBounds() {
+    // Iterative: long lists make wide trees, and deep ones must not overflow the stack.
+    std::vector<const DisplayObject*> pending{this};
+    while (!pending.empty()) {
+        const DisplayObject* node = pending.back();
+        pending.pop_back();
+        node->boundsValid_ = false;
+        if (auto* container = dynamic_cast<const Container*>(node))
+            for (const auto& child : container->children()) pending.push_back(child.get());
+    }
+    dropBoundsUpwards(parent_);
+}
+
+bool DisplayObject::boundsMayContain(Point local) const {
+    return mayContain(localBounds(), local);
+}
+
+bool DisplayObject::mayContain(const Rect& b, Point local) {
+    // Bounds come from the forward transforms, hit tests from the inverse ones: at
+    // an edge the two may disagree by a few ulps (and mirrored objects own their
+    // right edge), so only a point clearly outside skips the subtree. NaN never skips.
+    const double slack = 1e-6 * (1 + std::max({std::fabs(local.x), std::fabs(local.y), std::fabs(b.x),
+                                               std::fabs(b.y), std::fabs(b.right()), std::fabs(b.bottom())}));
+    return !(local.x < b.x - slack || local.x > b.right() + slack || local.y < b.y - slack ||
+             local.y > b.bottom() + slack);
 }
 
 void DisplayObject::removeFromParent() {

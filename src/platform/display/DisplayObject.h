@@ -9,8 +9,12 @@
 //   Pointer ...... mouseEnabled (this object can be a pointer target),
 //                  focusable (a press gives it keyboard focus).
 //   New kinds .... derive, override contentBounds() and render(); call
-//                  invalidate() when what render() draws changes. Override
-//                  hitTestContent() for non-rectangular content.
+//                  invalidate() when what render() draws or contentBounds()
+//                  changes. Override hitTestContent() for non-rectangular
+//                  content (it never says yes outside contentBounds()).
+//   Bounds ....... localBounds() is cached per node and recomputed only after
+//                  something below changed it; hit testing and drawing skip
+//                  subtrees whose bounds miss the point or the clip.
 //   Lifetime ..... owned by its Container. Removal destroys it at once
 //                  (onDestroy() runs, its listeners and every listener it owns
 //                  elsewhere are detached, WeakRefs to it expire) and releases its
@@ -106,7 +110,8 @@ public:
     // `targetSpace`; nullptr means the parent's space (own space times the local
     // transform when there is no parent). Invisible children count, as do masks.
     Rect getBounds(const DisplayObject* targetSpace = nullptr) const;
-    // Bounds in this object's own coordinates.
+    // Bounds in this object's own coordinates. Cached: the node keeps its last result
+    // until a change below it (placement, size, content, clip, children) drops it.
     Rect localBounds() const;
 
     // Local <-> coordinates of the topmost ancestor (stage coordinates when on stage).
@@ -127,11 +132,13 @@ public:
     // The object's own drawing, without children, in local coordinates. Default: empty.
     virtual Rect contentBounds() const { return {}; }
     // Whether a local point hits the own drawing. Default: inside contentBounds().
+    // NOTE: never true outside contentBounds(): hit tests skip subtrees by their bounds.
     virtual bool hitTestContent(Point local) const { return contentBounds().contains(local); }
     // Draws the own content (children are drawn by the renderer afterwards). Default: nothing.
     virtual void render(render::RenderContext&) {}
 
-    // What render() draws changed: redraw, and re-render the caches holding it.
+    // What render() draws changed, and maybe contentBounds(): redraw, re-render the
+    // caches holding it, and drop the cached bounds of this object and its ancestors.
     void invalidate();
     // Only the placement changed (position, scale, alpha, visibility): caches of
     // the ancestors redraw, this object's own cache stays.
@@ -156,6 +163,11 @@ public:
     void clearCacheDirty() { cacheDirty_ = false; }
 
 protected:
+    // Like invalidate(), for a change that leaves contentBounds() as it was (an
+    // animation frame of the same size, a caret blink): the ancestors keep their
+    // cached bounds, which matters inside long lists.
+    void invalidateDrawing();
+
     // Runs once, when the object is destroyed (most-derived override decides
     // whether to call the base). The object is still in the tree: parent() and
     // stage() are valid; its children are destroyed right after.
@@ -170,6 +182,20 @@ private:
     void setParent(Container* parent) { parent_ = parent; }
     void markDirtyUpwards(bool includeSelf);
     void dropMaskLinks();
+    Rect computeLocalBounds() const;
+    // Drops the cached bounds of `from` and of its ancestors.
+    static void dropBoundsUpwards(const DisplayObject* from);
+    // Drops the cached bounds of the whole subtree and of the ancestors: its global
+    // scale changed, and text is measured at the pixel scale it is shown at.
+    void dropSubtreeBounds();
+    // Skips a subtree in hit tests: false only when `local` lies outside the bounds
+    // by more than rounding can explain.
+    bool boundsMayContain(Point local) const;
+    // The same test for a rectangle and a point in one space.
+    static bool mayContain(const Rect& bounds, Point point);
+    // A zero scale draws nothing, and its inverse would map every point onto the
+    // origin: such an object is never hit.
+    bool flattened() const { return scaleX_ == 0 || scaleY_ == 0; }
 
     std::string name_;
     Container* parent_ = nullptr;
@@ -182,6 +208,10 @@ private:
     bool destroyed_ = false;
     bool isStage_ = false;
     bool invalidating_ = false;  // guards mask cycles
+    // NOTE: a node with valid bounds has valid bounds all the way down; dropping
+    // them walks up and stops at the first node already without them.
+    mutable bool boundsValid_ = false;
+    mutable Rect bounds_;  // localBounds() while boundsValid_
     std::optional<Rect> clipRect_;
     WeakRef<DisplayObject> mask_;
     std::vector<DisplayObject*> maskees_;  // objects this one masks

@@ -75,6 +75,7 @@ struct Renderer::Impl : RenderContext {
     WeakRef<display::Stage> lastStage;
 
     // Traversal state.
+    std::vector<const DisplayObject*> focusChain;  // the focus and its ancestors, this frame
     Transform current;
     double currentAlpha = 1;
     Transform rootToTarget;        // global (stage) space -> current target pixels
@@ -234,6 +235,10 @@ struct Renderer::Impl : RenderContext {
         if (a <= 0)
             return;
         Transform t = parentTransform * node.localTransform();
+        if (outsideClip(node, t.apply(node.localBounds()))) {
+            ++stats.culledSubtrees;
+            return;
+        }
 
         std::optional<SDL_Rect> savedClip = clip;
         bool cut = false, visible = true;
@@ -261,14 +266,39 @@ struct Renderer::Impl : RenderContext {
         }
     }
 
+    // Whether the subtree, whose bounds (cached in the tree) are `r` in target pixels,
+    // lies outside the current clip, so that drawing it would change no pixel: the
+    // rows of a long list outside its viewport.
+    bool outsideClip(const DisplayObject& node, const Rect& r) const {
+        // An empty box gives nothing to go by, and the focus may draw past its box
+        // (the caret of an empty text field).
+        if (r.empty() || std::find(focusChain.begin(), focusChain.end(), &node) != focusChain.end())
+            return false;
+        const SDL_Rect& area = clip ? *clip : targetBounds;
+        // A pixel for rounding; across, room for glyphs reaching past a text's box
+        // (italic slants and overhangs stay within a quarter of the line height).
+        const double across = 3 + r.height / 4, down = 1;
+        return r.right() + across <= area.x || r.x - across >= area.x + area.w ||
+               r.bottom() + down <= area.y || r.y - down >= area.y + area.h;
+    }
+
     void drawContent(DisplayObject& node, const Transform& t, double a) {
         current = t;
         currentAlpha = a;
         node.render(*this);
         if (auto* container = dynamic_cast<display::Container*>(&node)) {
-            // Index loop: render() hooks must not change the tree, but a size check keeps us safe.
+            // Index loop: render() hooks must not change the tree, but a size check keeps us
+            // safe. Children outside the clip are passed by their bounds alone, read from
+            // one array, so a long list costs little more than its visible rows.
             const auto& children = container->children();
-            for (std::size_t i = 0; i < children.size(); ++i) drawNode(*children[i], t, a);
+            for (std::size_t i = 0; i < children.size(); ++i) {
+                const auto& bounds = container->childBounds();
+                if (i < bounds.size() && outsideClip(*children[i], t.apply(bounds[i]))) {
+                    ++stats.culledSubtrees;
+                    continue;
+                }
+                drawNode(*children[i], t, a);
+            }
         }
     }
 
@@ -404,6 +434,9 @@ struct Renderer::Impl : RenderContext {
         SDL_SetRenderDrawColor(renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
         SDL_RenderClear(renderer);
         drawVideo(stage.videoPlane());
+        focusChain.clear();
+        for (const DisplayObject* node = stage.focus(); node; node = node->parent())
+            focusChain.push_back(node);
         rootToTarget = Transform{};
         drawNode(stage, Transform{}, 1.0);
         clip.reset();

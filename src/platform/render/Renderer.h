@@ -2,7 +2,8 @@
 // Draws a Stage with SDL_Renderer: the video plane first, then the tree
 // (translation and scale, alpha multiplied down the tree, nested clip
 // rectangles, masks by the mask's bounds, cacheAsBitmap subtrees kept in
-// render-target textures). render() redraws only when the stage says something
+// render-target textures). Subtrees whose bounds lie wholly outside the current
+// clip are skipped. render() redraws only when the stage says something
 // changed. Headless renderers draw in software into an off-screen surface.
 //
 // Textures: one per PixelBuffer object (released when the buffer is), one
@@ -29,6 +30,7 @@ struct RenderStats {
     std::uint64_t textureUploads = 0;  // image textures created
     std::uint64_t cacheRedraws = 0;    // cached subtrees re-rendered
     std::uint64_t videoUploads = 0;    // video frames uploaded
+    std::uint64_t culledSubtrees = 0;  // subtrees skipped, wholly outside the clip
 };
 
 class Renderer {

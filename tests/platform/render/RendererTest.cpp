@@ -7,6 +7,7 @@
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/Container.h"
+#include "platform/text/TextField.h"
 #include "support/HeadlessStage.h"
 #include "support/TempDir.h"
 
@@ -222,4 +223,64 @@ TEST_F(Rendering, PictureOfAnOddSizeAndResolution) {
     auto px = h.frame();
     EXPECT_TRUE(near(px.at(2, 2), RED));
     EXPECT_TRUE(near(px.at(17, 7), BLUE));
+}
+
+// A viewport (stage 10..70 x 10..60) over 40 rows of 10 pixels, scrolled so that row
+// 9 shows its last 3 pixels at the top and row 14 its first 5 at the bottom.
+TEST_F(Rendering, RowsOutsideTheClipAreSkippedAndTheRestDrawnAsBefore) {
+    const Color colours[] = {RED, GREEN, BLUE};
+    auto* viewport = stage.emplaceChild<Container>();
+    viewport->setPosition(10, 10);
+    viewport->setClipRect(Rect{0, 0, 60, 50});
+    auto* content = viewport->emplaceChild<Container>();
+    for (int i = 0; i < 40; ++i) {
+        auto* row = content->emplaceChild<Container>();
+        row->setY(i * 10);
+        addBox(*row, colours[i % 3], 0, 0, 60, 8);
+        addBox(*row, WHITE, 50, 2, 4, 4);
+    }
+    content->setY(-95);
+    auto culledBefore = h.renderer().stats().culledSubtrees;
+    auto px = h.frame();
+    // Every row but 9 to 14, each skipped as a whole.
+    EXPECT_EQ(h.renderer().stats().culledSubtrees - culledBefore, 34u);
+    EXPECT_TRUE(near(px.at(20, 10), RED));  // row 9, cut by the clip's top
+    EXPECT_TRUE(near(px.at(20, 12), RED));
+    EXPECT_TRUE(near(px.at(20, 13), BLACK));  // the gap below it
+    EXPECT_TRUE(near(px.at(20, 15), GREEN));  // row 10
+    EXPECT_TRUE(near(px.at(62, 17), WHITE));  // row 10's mark
+    EXPECT_TRUE(near(px.at(20, 55), BLUE));   // row 14, cut by the clip's bottom
+    EXPECT_TRUE(near(px.at(20, 59), BLUE));
+    EXPECT_TRUE(near(px.at(20, 60), BLACK));
+    EXPECT_TRUE(near(px.at(20, 9), BLACK));
+
+    content->setY(-203);  // rows 20 to 25 now; the skipped ones come back when due
+    px = h.frame();
+    EXPECT_TRUE(near(px.at(20, 10), BLUE));   // row 20: 203..208 of 200..208
+    EXPECT_TRUE(near(px.at(20, 16), BLACK));  // its gap
+    EXPECT_TRUE(near(px.at(20, 17), RED));    // row 21
+    EXPECT_TRUE(near(px.at(20, 59), GREEN));  // row 25 (250..258 at 57..60)
+}
+
+TEST_F(Rendering, AFocusedEmptyFieldDrawsItsCaretEvenWhenItsRowIsOutOfView) {
+    // The row's picture ends just above the viewport (stage y 50); the empty field
+    // sits at its bottom, and its caret reaches down into the viewport.
+    auto* viewport = stage.emplaceChild<Container>();
+    viewport->setPosition(0, 50);
+    viewport->setClipRect(Rect{0, 0, 100, 50});
+    auto* row = viewport->emplaceChild<Container>();
+    row->setY(-30);
+    addBox(*row, GREEN, 0, 0, 100, 29);
+    auto* field = row->emplaceChild<platform::text::TextField>();
+    field->setPosition(20, 29);
+    field->setEditable(true);
+    field->setCaretColor(RED);
+    stage.setFocus(field);
+    ASSERT_TRUE(field->focused());
+    Rect caret = field->caretRect();
+    Point top = field->localToGlobal({caret.x, caret.y});
+    ASSERT_GT(top.y + caret.height, 52);
+    auto px = h.frame();
+    EXPECT_TRUE(near(px.at(int(top.x), 51), RED));
+    EXPECT_TRUE(near(px.at(50, 45), BLACK));  // the picture itself stays cut away
 }
