@@ -88,17 +88,7 @@ StyledText withoutAlignment(StyledText text) {
     return out;
 }
 
-// htmlText writes a line break in a face name as "<br>", which reads back as text
-// (fuzz/crashes/html-face-line-break.html).
-bool hasKnownFault(const StyledText& parsed) {
-    return fuzz::support::skipKnownFaults() &&
-           std::any_of(parsed.spans.begin(), parsed.spans.end(),
-                       [](const auto& span) { return span.style.face.find('\n') != std::string::npos; });
-}
-
 void checkHtmlTextReadsBack(std::string_view input, const StyledText& parsed) {
-    if (hasKnownFault(parsed))
-        return;
     platform::text::TextField field;
     field.setHtmlText(input);
     const std::string generated = field.htmlText();

@@ -1,11 +1,13 @@
 #pragma once
 // Mouse, touch and pen input, after hit testing. Touch arrives as pointer input
 // (isTouch set). Positions are in stage pixels; local ones in the target's space.
+// `modifiers` are the keys held with the input (KeyModifier bits), as keys carry them.
 
 #include <string_view>
 
 #include "platform/display/Event.h"
 #include "platform/display/Geometry.h"
+#include "platform/display/KeyboardEvent.h"
 
 namespace platform::display {
 
@@ -37,7 +39,13 @@ public:
     double wheelDeltaX = 0;                      // wheel steps, positive right
     double wheelDeltaY = 0;                      // wheel steps, positive away from the user (scroll up)
     bool isTouch = false;
+    unsigned modifiers = 0;                  // KeyModifier bits held with this input
     DisplayObject* relatedObject = nullptr;  // over/out: the object left or entered
+
+    bool shift() const { return modifiers & ModShift; }
+    bool ctrl() const { return modifiers & ModCtrl; }
+    bool alt() const { return modifiers & ModAlt; }
+    bool meta() const { return modifiers & ModMeta; }
 
     Point stagePosition() const { return {stageX, stageY}; }
     // The position in `space`'s local coordinates.

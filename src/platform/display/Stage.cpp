@@ -125,6 +125,7 @@ void Stage::dispatchPointer(std::string_view type, DisplayObject* target, Pointe
     event.wheelDeltaX = wheelX;
     event.wheelDeltaY = wheelY;
     event.isTouch = isTouch;
+    event.modifiers = pointerModifiers_;
     event.relatedObject = related;
     target->dispatchEvent(event);
 }
@@ -152,11 +153,12 @@ void Stage::updateHover(DisplayObject* target, bool isTouch) {
         dispatchPointer(PointerEvent::POINTER_OVER, now, PointerButton::None, isTouch, 0, 0, oldRef.get());
 }
 
-void Stage::injectPointerMove(double x, double y, bool isTouch) {
+void Stage::injectPointerMove(double x, double y, bool isTouch, unsigned modifiers) {
     pointer_ = {x, y};
     pointerInside_ = true;
     pendingMove_ = true;
     pendingMoveTouch_ = isTouch;
+    pendingMoveModifiers_ = modifiers;
     if (loop_ && Loop::exists(loopId_))
         loop_->requestFrame();
 }
@@ -166,6 +168,7 @@ void Stage::flushPointerMove() {
         return;
     pendingMove_ = false;
     hoverDirty_ = false;
+    pointerModifiers_ = pendingMoveModifiers_;
     DisplayObject* target = pointerTargetAt(pointer_.x, pointer_.y);
     WeakRef<DisplayObject> ref(target);
     updateHover(target, pendingMoveTouch_);
@@ -173,18 +176,20 @@ void Stage::flushPointerMove() {
         dispatchPointer(PointerEvent::POINTER_MOVE, t, PointerButton::None, pendingMoveTouch_);
 }
 
-void Stage::movePointerTo(double x, double y, bool isTouch) {
+void Stage::movePointerTo(double x, double y, bool isTouch, unsigned modifiers) {
     if (pendingMove_ || !pointerInside_ || pointer_ != Point{x, y}) {
         pointer_ = {x, y};
         pointerInside_ = true;
         pendingMove_ = true;
         pendingMoveTouch_ = isTouch;
+        pendingMoveModifiers_ = modifiers;
     }
     flushPointerMove();
+    pointerModifiers_ = modifiers;
 }
 
-void Stage::injectPointerDown(double x, double y, PointerButton button, bool isTouch) {
-    movePointerTo(x, y, isTouch);
+void Stage::injectPointerDown(double x, double y, PointerButton button, bool isTouch, unsigned modifiers) {
+    movePointerTo(x, y, isTouch, modifiers);
     DisplayObject* target = pointerTargetAt(x, y);
     WeakRef<DisplayObject> ref(target);
     if (buttonsDown_ == 0 && host_)
@@ -204,8 +209,8 @@ void Stage::injectPointerDown(double x, double y, PointerButton button, bool isT
         dispatchPointer(PointerEvent::POINTER_DOWN, t, button, isTouch);
 }
 
-void Stage::injectPointerUp(double x, double y, PointerButton button, bool isTouch) {
-    movePointerTo(x, y, isTouch);
+void Stage::injectPointerUp(double x, double y, PointerButton button, bool isTouch, unsigned modifiers) {
+    movePointerTo(x, y, isTouch, modifiers);
     DisplayObject* target = pointerTargetAt(x, y);
     WeakRef<DisplayObject> ref(target);
     buttonsDown_ &= ~buttonBit(button);
@@ -228,8 +233,8 @@ void Stage::injectPointerUp(double x, double y, PointerButton button, bool isTou
         injectPointerLeave();
 }
 
-void Stage::injectWheel(double x, double y, double deltaX, double deltaY) {
-    movePointerTo(x, y, false);
+void Stage::injectWheel(double x, double y, double deltaX, double deltaY, unsigned modifiers) {
+    movePointerTo(x, y, false, modifiers);
     dispatchPointer(PointerEvent::WHEEL, pointerTargetAt(x, y), PointerButton::None, false, deltaX, deltaY);
 }
 
@@ -263,9 +268,9 @@ void Stage::injectTextEditing(const std::string& utf8, int start, int length) {
     (target ? target : this)->dispatchEvent(event);
 }
 
-void Stage::injectClick(double x, double y) {
-    injectPointerDown(x, y);
-    injectPointerUp(x, y);
+void Stage::injectClick(double x, double y, unsigned modifiers) {
+    injectPointerDown(x, y, PointerButton::Primary, false, modifiers);
+    injectPointerUp(x, y, PointerButton::Primary, false, modifiers);
 }
 
 void Stage::processFrame() {

@@ -57,13 +57,15 @@ public:
     VideoPlane& videoPlane() { return videoPlane_; }
     const VideoPlane& videoPlane() const { return videoPlane_; }
 
-    // Input, in stage pixels. `isTouch` marks input that came from a touch screen.
-    void injectPointerMove(double x, double y, bool isTouch = false);
+    // Input, in stage pixels. `isTouch` marks input that came from a touch screen;
+    // `modifiers` (KeyModifier bits) are the keys held with it, copied to every
+    // pointer event the input causes (a merged move: those of the last move).
+    void injectPointerMove(double x, double y, bool isTouch = false, unsigned modifiers = 0);
     void injectPointerDown(double x, double y, PointerButton button = PointerButton::Primary,
-                           bool isTouch = false);
+                           bool isTouch = false, unsigned modifiers = 0);
     void injectPointerUp(double x, double y, PointerButton button = PointerButton::Primary,
-                         bool isTouch = false);
-    void injectWheel(double x, double y, double deltaX, double deltaY);
+                         bool isTouch = false, unsigned modifiers = 0);
+    void injectWheel(double x, double y, double deltaX, double deltaY, unsigned modifiers = 0);
     // The pointer left the window: the hovered object gets its out/roll-out.
     void injectPointerLeave();
     void injectKeyDown(KeyCode key, unsigned modifiers = 0, bool repeat = false);
@@ -71,7 +73,7 @@ public:
     void injectTextInput(const std::string& utf8);
     void injectTextEditing(const std::string& utf8, int start, int length);
     // press + release at one point.
-    void injectClick(double x, double y);
+    void injectClick(double x, double y, unsigned modifiers = 0);
 
     // Delivers the merged move now (also done at every frame).
     void flushPointerMove();
@@ -101,7 +103,7 @@ private:
                          double wheelX = 0, double wheelY = 0, DisplayObject* related = nullptr,
                          bool bubbles = true);
     void updateHover(DisplayObject* target, bool isTouch);
-    void movePointerTo(double x, double y, bool isTouch);
+    void movePointerTo(double x, double y, bool isTouch, unsigned modifiers);
 
     Loop* loop_ = nullptr;
     std::uint64_t loopId_ = 0;
@@ -119,6 +121,8 @@ private:
     bool pointerInside_ = false;
     bool pendingMove_ = false;
     bool pendingMoveTouch_ = false;
+    unsigned pendingMoveModifiers_ = 0;
+    unsigned pointerModifiers_ = 0;  // those of the input being dispatched
     bool hoverDirty_ = false;
     unsigned buttonsDown_ = 0;
     WeakRef<DisplayObject> hovered_;

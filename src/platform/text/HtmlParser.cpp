@@ -26,9 +26,14 @@ bool isNameChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':';
 }
 
+// Whatever the locale: the generated markup relies on exactly these being trimmed.
+bool isAsciiSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    while (!s.empty() && isAsciiSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isAsciiSpace(s.back())) s.remove_suffix(1);
     return s;
 }
 
@@ -84,6 +89,36 @@ std::string decodeText(std::string_view text) {
         out.push_back(text[pos++]);
     }
     return out;
+}
+
+// Text between tags as it is shown: line ends of the source (CR, CR LF) become
+// line breaks, its tabs spaces and its NULs nothing. A character reference
+// stands for its character, so "&#9;" is a tab; a referenced CR is still a line
+// break, as no field holds a CR.
+std::string decodeShownText(std::string_view raw) {
+    std::string out;
+    out.reserve(raw.size());
+    bool afterCr = false;  // an LF right after a CR ends the same line
+    std::size_t pos = 0;
+    while (pos < raw.size()) {
+        std::string piece;
+        const bool referenced = raw[pos] == '&' && decodeEntity(raw, pos, piece);
+        if (!referenced)
+            piece.assign(1, raw[pos++]);
+        const bool feedAfterCr = afterCr && piece == "\n";
+        afterCr = piece == "\r";
+        if (afterCr)
+            out.push_back('\n');
+        else if (!referenced && piece == "\t")
+            out.push_back(' ');
+        else if (!feedAfterCr && piece.front() != '\0')
+            out += piece;
+    }
+    return out;
+}
+
+void appendReference(std::string& out, char c) {
+    out += "&#" + std::to_string(static_cast<unsigned char>(c)) + ";";
 }
 
 std::optional<std::uint32_t> parseColor(std::string_view value) {
@@ -195,7 +230,8 @@ std::optional<Tag> parseTag(std::string_view text, std::size_t& pos) {
                 if (close == std::string_view::npos) {
                     return std::nullopt;
                 }
-                attribute.value = decodeText(text.substr(i + 1, close - i - 1));
+                // Whitespace around the value is the source's; written as references it is kept.
+                attribute.value = decodeText(trim(text.substr(i + 1, close - i - 1)));
                 i = close + 1;
             } else {
                 const std::size_t valueStart = i;
@@ -218,21 +254,7 @@ public:
     void text(std::string_view raw) {
         if (raw.empty())
             return;
-        std::string decoded = decodeText(raw);
-        std::string normal;
-        normal.reserve(decoded.size());
-        for (std::size_t i = 0; i < decoded.size(); ++i) {
-            const char c = decoded[i];
-            if (c == '\r') {
-                normal.push_back('\n');
-                if (i + 1 < decoded.size() && decoded[i + 1] == '\n')
-                    ++i;
-            } else if (c == '\t') {
-                normal.push_back(' ');
-            } else if (c != '\0') {
-                normal.push_back(c);
-            }
-        }
+        const std::string normal = decodeShownText(raw);
         if (normal.empty())
             return;
         flushParagraphBreak();
@@ -303,9 +325,12 @@ private:
     static void applyFont(const Tag& tag, RunStyle& style) {
         for (const Attribute& a : tag.attributes) {
             if (a.name == "face") {
-                const std::string_view face = trim(a.value);
-                if (!face.empty())
-                    style.face = Utf8::sanitize(face);
+                if (a.value.size() > RunStyle::MAX_FACE_LENGTH) {
+                    system::trace("text: HTML face of " + std::to_string(a.value.size()) +
+                                  " bytes is too long and was ignored");
+                } else if (!a.value.empty()) {
+                    style.face = Utf8::sanitize(a.value);
+                }
             } else if (a.name == "color") {
                 if (const auto color = parseColor(a.value)) {
                     style.color = *color;
@@ -411,29 +436,61 @@ StyledText HtmlParser::parse(std::string_view input, const RunStyle& base) {
     return builder.finish();
 }
 
+namespace {
+
+bool appendEntity(std::string& out, char c) {
+    switch (c) {
+        case '&':
+            out += "&amp;";
+            return true;
+        case '<':
+            out += "&lt;";
+            return true;
+        case '>':
+            out += "&gt;";
+            return true;
+        case '"':
+            out += "&quot;";
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 std::string HtmlParser::escape(std::string_view plain) {
     std::string out;
     out.reserve(plain.size());
     for (char c : plain) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\n':
-                out += "<br>";
-                break;
-            default:
-                out.push_back(c);
-        }
+        if (appendEntity(out, c))
+            continue;
+        if (c == '\n')
+            out += "<br>";
+        else if (c == '\t')
+            appendReference(out, c);  // a tab in the source would be a space
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
+std::string HtmlParser::escapeAttribute(std::string_view value) {
+    // Whitespace at either end would be trimmed as the source's.
+    std::size_t first = 0;
+    while (first < value.size() && isAsciiSpace(value[first])) ++first;
+    std::size_t last = value.size();
+    while (last > first && isAsciiSpace(value[last - 1])) --last;
+    std::string out;
+    out.reserve(value.size() + 16);
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (appendEntity(out, c))
+            continue;
+        if (i < first || i >= last || c == '\n' || c == '\r' || c == '\t')
+            appendReference(out, c);
+        else
+            out.push_back(c);
     }
     return out;
 }

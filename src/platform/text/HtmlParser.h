@@ -18,8 +18,12 @@ public:
 
     static StyledText parse(std::string_view html, const RunStyle& base);
 
-    // The text with & < > " escaped, line breaks as <br>.
+    // Text that parses back to `plain`: & < > " as entities, line breaks as
+    // <br>, tabs as references. `plain` holds no CR or NUL (no field does).
     static std::string escape(std::string_view plain);
+    // A value for a double-quoted attribute that parses back to `value`: line
+    // breaks, tabs and whitespace at either end as character references.
+    static std::string escapeAttribute(std::string_view value);
 };
 
 }  // namespace platform::text

@@ -1,12 +1,17 @@
 #pragma once
 // The fully resolved look of a stretch of characters.
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/text/TextAlign.h"
 #include "platform/text/TextFormat.h"
+#include "platform/text/Utf8.h"
 
 namespace platform::text {
 
@@ -15,6 +20,9 @@ struct RunStyle {
     static constexpr double MIN_SIZE = 1.0;
     // Larger sizes only cost memory; nothing on a 1600 by 900 stage needs them.
     static constexpr double MAX_SIZE = 512.0;
+    // Longer face names (in bytes) are ignored: no family is named so, and the
+    // generated markup keeps every tag short enough to be read as one.
+    static constexpr std::size_t MAX_FACE_LENGTH = 256;
 
     std::string face;  // empty: the face fontconfig prefers for Chinese
     double size = DEFAULT_SIZE;
@@ -27,10 +35,14 @@ struct RunStyle {
 
     RunStyle with(const TextFormat& format) const {
         RunStyle out = *this;
-        if (format.face)
-            out.face = *format.face;
-        if (format.size)
-            out.size = *format.size;
+        // The same bounds as the markup's, so that a field's generated HTML reads back.
+        if (format.face) {
+            std::string face = Utf8::sanitize(*format.face);
+            if (face.size() <= MAX_FACE_LENGTH)
+                out.face = std::move(face);
+        }
+        if (format.size && std::isfinite(*format.size))
+            out.size = std::clamp(*format.size, MIN_SIZE, MAX_SIZE);
         if (format.color)
             out.color = *format.color & 0xFFFFFFu;
         if (format.bold)

@@ -49,6 +49,24 @@ StyledText replaced(const StyledText& text, std::size_t from, std::size_t to, st
     return out;
 }
 
+// What the content may hold: valid UTF-8 with "\n" for every line end, no CR
+// (which no markup could give back) and no NUL.
+std::string storedText(std::string_view plain) {
+    const std::string text = Utf8::sanitize(plain);
+    std::string normal;
+    normal.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            normal.push_back('\n');
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else if (text[i] != '\0') {
+            normal.push_back(text[i]);
+        }
+    }
+    return normal;
+}
+
 std::string formatNumber(double value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -97,20 +115,8 @@ RunStyle TextField::baseStyle() const {
 }
 
 void TextField::setText(std::string_view plain) {
-    std::string text = Utf8::sanitize(plain);
-    std::string normal;
-    normal.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            normal.push_back('\n');
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else if (text[i] != '\0') {
-            normal.push_back(text[i]);
-        }
-    }
     content_ = StyledText{};
-    content_.append(normal, baseStyle());
+    content_.append(storedText(plain), baseStyle());
     composition_.clear();
     scroll_ = {};
     contentChanged();
@@ -131,7 +137,7 @@ std::string TextField::htmlText() const {
     std::string out;
     for (const Span& span : content_.spans) {
         const RunStyle& s = span.style;
-        out += "<font face=\"" + HtmlParser::escape(s.face) + "\" size=\"" + formatNumber(s.size) +
+        out += "<font face=\"" + HtmlParser::escapeAttribute(s.face) + "\" size=\"" + formatNumber(s.size) +
                "\" color=\"" + hexColor(s.color) + "\">";
         if (s.bold)
             out += "<b>";
@@ -503,7 +509,7 @@ bool TextField::replaceSelectedText(std::string_view utf8) {
 void TextField::replaceText(std::size_t begin, std::size_t end, std::string_view utf8) {
     begin = std::min(begin, length_);
     end = std::clamp(end, begin, length_);
-    const std::string insert = Utf8::sanitize(utf8);
+    const std::string insert = storedText(utf8);
     content_ = replaced(content_, begin, end, insert, baseStyle());
     contentChanged();
     caret_ = anchor_ = std::min(begin + Utf8::length(insert), length_);
@@ -587,7 +593,7 @@ void TextField::startBlink() {
     blinkTimer_ = loop->startTimer(CARET_BLINK_MS, TimerRepeat::Repeat, [self] {
         if (TextField* field = self.get()) {
             field->caretVisible_ = !field->caretVisible_;
-            field->invalidate();
+            field->invalidateDrawing();  // the caret blinks inside the same box
         }
     });
 }
@@ -768,7 +774,8 @@ void TextField::onPointerDown(display::PointerEvent& event) {
         composition_.clear();
         displayChanged();
     }
-    setCaret(indexAtLocal(event.localPositionIn(*this)), false);
+    // Shift extends the selection from its anchor, as Shift with the arrow keys does.
+    setCaret(indexAtLocal(event.localPositionIn(*this)), event.shift());
     if (display::Stage* s = stage(); s && !dragging_) {
         dragging_ = true;
         s->addEventListener(display::PointerEvent::POINTER_MOVE, this, &TextField::onStagePointerMove);
@@ -782,8 +789,9 @@ void TextField::onStagePointerMove(display::PointerEvent& event) {
     setCaret(indexAtLocal(globalToLocal(event.stagePosition())), true);
 }
 
-void TextField::onStagePointerUp(display::PointerEvent&) {
-    endDrag();
+void TextField::onStagePointerUp(display::PointerEvent& event) {
+    if (event.button == display::PointerButton::Primary)
+        endDrag();
 }
 
 void TextField::endDrag() {

@@ -15,11 +15,11 @@
 //                  format, the box or that scale change.
 //   Input ........ setEditable(true): focus by pointer (FocusEvent in/out),
 //                  typing and IME composition (shown underlined in place until
-//                  committed), caret and selection by pointer and keys (arrows,
-//                  Home, End, Shift, Ctrl+A), Backspace and Delete, copy, cut
-//                  and paste (never copy or cut from a masked field), masking
-//                  with "•", maxChars (characters; 0: no limit). Edits by the
-//                  user dispatch CHANGE.
+//                  committed), caret and selection by pointer (press, drag,
+//                  Shift+press) and keys (arrows, Home, End, Shift, Ctrl+A),
+//                  Backspace and Delete, copy, cut and paste (never copy or
+//                  cut from a masked field), masking with "•", maxChars
+//                  (characters; 0: no limit). Edits by the user dispatch CHANGE.
 //
 // NOTE: loop thread only.
 
@@ -106,7 +106,8 @@ public:
     // Replaces the selection as typing would: maxChars and the single-line rule
     // (no line breaks) apply. Returns whether anything changed.
     bool replaceSelectedText(std::string_view utf8);
-    // Replaces characters [begin, end) in the default format; no limits apply.
+    // Replaces characters [begin, end) in the default format; no limits apply
+    // (line ends are stored as setText stores them).
     void replaceText(std::size_t begin, std::size_t end, std::string_view utf8);
     const std::string& composition() const { return composition_; }
     bool focused() const { return focused_; }

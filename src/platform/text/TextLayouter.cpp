@@ -31,9 +31,9 @@ struct Metrics {
     }
 };
 
-class Builder {
+class LineBuilder {
 public:
-    Builder(const StyledText& text, const LayoutOptions& options) : text_(text), options_(options) {
+    LineBuilder(const StyledText& text, const LayoutOptions& options) : text_(text), options_(options) {
         layout_.scale = options.scale > 0 && std::isfinite(options.scale) ? options.scale : 1.0;
         FontLibrary& library = FontLibrary::instance();
         for (std::uint32_t s = 0; s < text.spans.size(); ++s) {
@@ -263,7 +263,7 @@ int TextLayouter::pixelSize(double size, double scale) {
 }
 
 TextLayout TextLayouter::layout(const StyledText& text, const LayoutOptions& options) {
-    return Builder(text, options).build();
+    return LineBuilder(text, options).build();
 }
 
 }  // namespace platform::text

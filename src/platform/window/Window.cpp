@@ -162,7 +162,7 @@ struct Window::Impl : display::StageHost {
                 break;
             case SDL_MOUSEMOTION:
                 stage->injectPointerMove(e.motion.x * scale, e.motion.y * scale,
-                                         e.motion.which == SDL_TOUCH_MOUSEID);
+                                         e.motion.which == SDL_TOUCH_MOUSEID, modifiersOf(SDL_GetModState()));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
@@ -170,10 +170,13 @@ struct Window::Impl : display::StageHost {
                 if (button == display::PointerButton::None)
                     break;
                 bool touch = e.button.which == SDL_TOUCH_MOUSEID;
+                // Mouse events carry no key state: the keyboard's, as SDL has it when they are handled.
+                const unsigned modifiers = modifiersOf(SDL_GetModState());
                 if (e.type == SDL_MOUSEBUTTONDOWN)
-                    stage->injectPointerDown(e.button.x * scale, e.button.y * scale, button, touch);
+                    stage->injectPointerDown(e.button.x * scale, e.button.y * scale, button, touch,
+                                             modifiers);
                 else
-                    stage->injectPointerUp(e.button.x * scale, e.button.y * scale, button, touch);
+                    stage->injectPointerUp(e.button.x * scale, e.button.y * scale, button, touch, modifiers);
                 break;
             }
             case SDL_MOUSEWHEEL: {
@@ -181,7 +184,7 @@ struct Window::Impl : display::StageHost {
                 if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
                     dx = -dx, dy = -dy;
                 display::Point p = stage->pointerPosition();
-                stage->injectWheel(p.x, p.y, dx, dy);
+                stage->injectWheel(p.x, p.y, dx, dy, modifiersOf(SDL_GetModState()));
                 break;
             }
             case SDL_KEYDOWN:

@@ -80,11 +80,29 @@ TEST(HtmlParser, EntitiesDecode) {
         {"&unknown; & &#; &#xZZ; &", "&unknown; & &#; &#xZZ; &"},  // shown as written
         {"&#0;&#xD800;&#x110000;", "\uFFFD\uFFFD\uFFFD"},
         {"<font face=\"A&amp;B\">x</font>", "x"},
+        // A reference is the character itself; only the source's own tabs are spaces.
+        {"a\tb&#9;c", "a b\tc"},
+        // A referenced CR is a line break, like the source's (CR LF counts once).
+        {"a&#13;b&#13;&#10;c&#13;\nd\r&#10;e", "a\nb\nc\nd\ne"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(HtmlParser::parse(c.html, base()).plainText(), c.plain) << c.html;
     }
     EXPECT_EQ(HtmlParser::parse("<font face=\"A&amp;B\">x</font>", base()).spans[0].style.face, "A&B");
+}
+
+TEST(HtmlParser, AttributeValuesLoseTheSourcesWhitespaceAroundThemOnly) {
+    const auto faceOf = [](const std::string& html) {
+        return HtmlParser::parse(html, base()).spans[0].style.face;
+    };
+    EXPECT_EQ(faceOf("<font face=\"  Outer \n\">x</font>"), "Outer");
+    EXPECT_EQ(faceOf("<font face=\" &#32;A&#10;B\tC&#9; \">x</font>"), " A\nB\tC\t");
+    EXPECT_EQ(faceOf("<font face=\" \t \">x</font>"), "Base Face");  // nothing given: inherited
+
+    TraceCapture traces;
+    const std::string tooLong(RunStyle::MAX_FACE_LENGTH + 1, 'f');
+    EXPECT_EQ(faceOf("<font face=\"" + tooLong + "\">x</font>"), "Base Face");
+    EXPECT_TRUE(traces.contains("too long"));
 }
 
 TEST(HtmlParser, MalformedInputIsShownAsWellAsPossibleAndTraced) {
@@ -136,8 +154,13 @@ TEST(HtmlParser, DeepNestingAndLongGarbageStayCheap) {
 }
 
 TEST(HtmlParser, EscapeRoundTrips) {
-    const std::string plain = "a < b & \"c\"\nnext";
+    const std::string plain = "a < b & \"c\"\nnext\ttab &amp; &#10;";
     EXPECT_EQ(HtmlParser::parse(HtmlParser::escape(plain), base()).plainText(), plain);
+    const std::string face = " \ta < b & \"c\"\r\nnext\v ";
+    const StyledText text =
+        HtmlParser::parse("<font face=\"" + HtmlParser::escapeAttribute(face) + "\">x</font>", base());
+    ASSERT_EQ(text.spans.size(), 1u);
+    EXPECT_EQ(text.spans[0].style.face, face);
 }
 
 }  // namespace

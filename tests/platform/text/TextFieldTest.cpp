@@ -9,6 +9,7 @@
 #include "platform/loop/Loop.h"
 #include "platform/render/Renderer.h"
 #include "platform/text/Clipboard.h"
+#include "platform/text/HtmlParser.h"
 #include "platform/text/Utf8.h"
 
 namespace platform::text {
@@ -106,6 +107,83 @@ TEST_F(TextFieldTest, HtmlTextAndFormats) {
     field->setTextFormat(colour);
     ASSERT_EQ(field->styledText().spans.size(), 1u);  // equal runs merge
     EXPECT_EQ(field->styledText().spans[0].style.color, 0x00ff00u);
+}
+
+// What htmlText generates reads back to the field's runs, whatever their faces,
+// colours, sizes and texts (parsed, as any markup is, around the plain look).
+TEST_F(TextFieldTest, GeneratedHtmlReadsBackForAwkwardValues) {
+    struct Case {
+        const char* what;
+        std::string face;
+        std::string text;
+        std::uint32_t color;
+        double size;
+    };
+    const Case cases[] = {
+        {"line breaks in the face", "a\nb\r\nc\rd", "x", 0x000000, 12},
+        {"quotes", "Noto \"Sans\" 'SC'", "\"quoted\" 'single'", 0xffffff, 1},
+        {"markup characters", "A&B <i> &amp; &#10; >", "<br> &lt; & &#9; ]]> <!-- c --> <?x?>", 0x0a0b0c,
+         512},
+        {"whitespace at the ends", " \t lead", "\ttext between tabs\t", 0x123456, 22.5},
+        {"whitespace only", " \t\n\v\f ", "  ", 0x654321, 12.345678901234567},
+        {"control characters", "a\tb\vc\fd", "x\vy\fz\x01", 0x00ff00, 7},
+        {"Chinese", "微软雅黑 Light", "中文\n\n第二行\n", 0xf57e20, 30},
+        {"line ends of the text", "Face", "\nfirst\r\nsecond\rthird\n", 0x444444, 18},
+        {"an empty face", "", "plain", 0xcccccc, 12},
+    };
+    for (const Case& c : cases) {
+        TextFormat look = format(c.size, c.color);
+        look.face = c.face;
+        look.bold = true;
+        field->setDefaultTextFormat(look);
+        field->setText(c.text);
+        // A second run in another look: the runs must not run into each other.
+        TextFormat other = format(c.size + 1, c.color ^ 0xffffff);
+        other.face = c.face + " 2";
+        other.italic = true;
+        other.underline = true;
+        field->setDefaultTextFormat(other);
+        field->replaceText(field->length(), field->length(), c.text + "尾");
+        ASSERT_EQ(field->styledText().spans.size(), 2u) << c.what;
+
+        const std::string html = field->htmlText();
+        EXPECT_EQ(HtmlParser::parse(html, RunStyle{}).spans, field->styledText().spans) << c.what << "\n"
+                                                                                        << html;
+    }
+    // The fuzzer's reproducer: a line break in a face read from markup.
+    field->setDefaultTextFormat({});
+    field->setHtmlText("<font face=\"a&#10;b\">x</font>");
+    ASSERT_EQ(field->styledText().spans.size(), 1u);
+    EXPECT_EQ(field->styledText().spans[0].style.face, "a\nb");
+    EXPECT_EQ(HtmlParser::parse(field->htmlText(), RunStyle{}).spans, field->styledText().spans);
+}
+
+// A format holds the field to what markup can say: sizes within the markup's
+// bounds, faces of valid UTF-8 and of at most MAX_FACE_LENGTH bytes.
+TEST_F(TextFieldTest, FormatsAreHeldToTheBoundsOfTheMarkup) {
+    TextFormat look;
+    look.face = "Named";
+    look.size = 1e9;
+    field->setDefaultTextFormat(look);
+    field->setText("x");
+    EXPECT_EQ(field->styledText().spans[0].style.size, RunStyle::MAX_SIZE);
+    look.size = 0;
+    look.face = "bad \xff";
+    field->setTextFormat(look);
+    EXPECT_EQ(field->styledText().spans[0].style.size, RunStyle::MIN_SIZE);
+    EXPECT_EQ(field->styledText().spans[0].style.face, "bad \uFFFD");
+    look.size = std::nan("");
+    look.face = std::string(RunStyle::MAX_FACE_LENGTH / 2, '\xff');  // three bytes each once valid
+    field->setTextFormat(look);
+    EXPECT_EQ(field->styledText().spans[0].style.size, RunStyle::MIN_SIZE);  // unchanged
+    EXPECT_EQ(field->styledText().spans[0].style.face, "bad \uFFFD");
+    look.face = std::string(RunStyle::MAX_FACE_LENGTH, '&');  // the longest face, escaped fivefold
+    field->setTextFormat(look);
+    EXPECT_EQ(HtmlParser::parse(field->htmlText(), RunStyle{}).spans, field->styledText().spans);
+
+    // Text replaced through the API is stored as setText stores it.
+    field->replaceText(0, 1, std::string("a\r\nb\0c", 7));
+    EXPECT_EQ(field->text(), "a\nbc");
 }
 
 TEST_F(TextFieldTest, BadInputNeverBreaksTheField) {
@@ -265,6 +343,60 @@ TEST_F(TextInputTest, APressPlacesTheCaret) {
     stage.flushPointerMove();
     stage.injectPointerUp(290, 20);
     EXPECT_EQ(field->selectedText(), "abcdef");
+}
+
+TEST_F(TextInputTest, ShiftPressExtendsTheSelectionFromTheCaret) {
+    field->setText("abcdefgh");
+    // Stage x of the caret before character i (the field is at 10, 10, scale 1).
+    const auto at = [this](std::size_t i) { return 10 + field->layoutAt(1).caret(i).x + 0.4; };
+    stage.injectClick(at(2), 20);
+    stage.injectClick(at(5), 20, display::ModShift);
+    EXPECT_EQ(field->selectedText(), "cde");
+    EXPECT_EQ(field->caretIndex(), 5u);
+    // Further Shift presses move the caret end and keep the anchor, as Shift+arrows do.
+    stage.injectClick(at(0), 20, display::ModShift);
+    EXPECT_EQ(field->selectedText(), "ab");
+    EXPECT_EQ(field->caretIndex(), 0u);
+    key(display::keys::Right, display::ModShift);
+    EXPECT_EQ(field->selectedText(), "b");
+    // Shift+press and drag: the drag goes on from the same anchor.
+    stage.injectPointerDown(at(4), 20, display::PointerButton::Primary, false, display::ModShift);
+    stage.injectPointerMove(at(7), 20);
+    stage.flushPointerMove();
+    stage.injectPointerUp(at(7), 20);
+    EXPECT_EQ(field->selectedText(), "cdefg");
+    // Other modifiers alone do not extend; a plain press collapses the selection.
+    stage.injectClick(at(6), 20, display::ModCtrl);
+    EXPECT_EQ(field->selectedText(), "");
+    EXPECT_EQ(field->caretIndex(), 6u);
+
+    // Into a field without focus: from where its caret was.
+    stage.injectClick(600, 500);
+    EXPECT_FALSE(field->focused());
+    stage.injectClick(at(3), 20, display::ModShift);
+    EXPECT_TRUE(field->focused());
+    EXPECT_EQ(field->selectedText(), "def");
+}
+
+TEST_F(TextInputTest, DraggingSelectsBothWaysAndPastTheBox) {
+    field->setText("abcdefgh");
+    const auto at = [this](std::size_t i) { return 10 + field->layoutAt(1).caret(i).x + 0.4; };
+    stage.injectPointerDown(at(5), 20);
+    stage.injectPointerMove(at(2), 20);
+    stage.flushPointerMove();
+    EXPECT_EQ(field->selectedText(), "cde");
+    EXPECT_EQ(field->caretIndex(), 2u);
+    // Another button's release does not end the drag; moves off the field still select.
+    stage.injectPointerDown(at(2), 20, display::PointerButton::Secondary);
+    stage.injectPointerUp(at(2), 20, display::PointerButton::Secondary);
+    stage.injectPointerMove(0, 300);
+    stage.flushPointerMove();
+    EXPECT_EQ(field->selectedText(), "abcde");
+    stage.injectPointerUp(0, 300);
+    // Released: moving no longer selects.
+    stage.injectPointerMove(at(8), 20);
+    stage.flushPointerMove();
+    EXPECT_EQ(field->selectedText(), "abcde");
 }
 
 TEST_F(TextInputTest, MaxCharsHoldsForTypingPasteAndComposition) {
