@@ -124,9 +124,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > MOST_INPUT)
         return -1;
     const std::string body(fuzz::support::asText(data, size));
-    if (fuzz::support::skipKnownFaults() &&
-        fuzz::support::jsonNestingDepth(body) > fuzz::support::KNOWN_FAULT_JSON_DEPTH)
-        return -1;
     Bed& b = bed();
     jos().erase();
     // Half of the inputs go to a method whose answers must never be stored.

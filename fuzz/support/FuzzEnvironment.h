@@ -28,11 +28,6 @@ const std::filesystem::path& scratchDirectory();
 std::vector<std::string_view> splitParts(std::string_view input, std::size_t most);
 
 bool skipKnownFaults();
-// JSON nested deeper than this overflows the stack when nlohmann::ordered_json copies a
-// value while parsing (fuzz/crashes/*-deep-nesting.*); skipped with skipKnownFaults().
-constexpr std::size_t KNOWN_FAULT_JSON_DEPTH = 10000;
-// The deepest nesting of [ and { in a JSON text (strings skipped).
-std::size_t jsonNestingDepth(std::string_view text);
 // ORBILO_FUZZ_TRACES=1: traces (and what a program shows for reproducing) are printed.
 bool tracing();
 
