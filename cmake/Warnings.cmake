@@ -8,6 +8,11 @@ function(orbilo_warnings target)
   endif()
   # GCC's flow analysis under the sanitizers reports false "maybe uninitialized"
   # warnings inside the standard library (std::regex, std::function).
+  # In a unity build the merged files are not the main file of their translation
+  # unit, so GCC reports test fixtures of their anonymous namespaces as shared.
+  if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(ORBILO_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
   endif()

@@ -21,7 +21,7 @@ using namespace platform::net;
 
 namespace {
 
-constexpr Millis WATCHDOG_MS = 15000;
+constexpr Millis TRANSFER_WATCHDOG_MS = 15000;
 
 // The byte at offset i of every generated body.
 char patternByte(std::uint64_t i) {
@@ -117,7 +117,7 @@ long peakResidentKb() {
 class HttpClientTest : public ::testing::Test {
 protected:
     bool runUntilEnded(const Outcome& outcome) {
-        return loop.runUntil([&] { return outcome.ended(); }, WATCHDOG_MS);
+        return loop.runUntil([&] { return outcome.ended(); }, TRANSFER_WATCHDOG_MS);
     }
     // Real time for late callbacks to show up, if any would.
     void runFor(Millis ms) {
@@ -240,7 +240,7 @@ TEST_F(HttpClientTest, TextDropsTheByteOrderMarkAndBytesKeepIt) {
     HttpTransfer a = client.fetchText(get(http.url("/bom")), recordInto(text));
     HttpTransfer b = client.fetchBytes(get(http.url("/bom")), recordInto(bytes));
     HttpTransfer c = client.fetchText(get(http.url("/empty")), recordInto(empty));
-    ASSERT_TRUE(loop.runUntil([&] { return text.ended() && bytes.ended() && empty.ended(); }, WATCHDOG_MS));
+    ASSERT_TRUE(loop.runUntil([&] { return text.ended() && bytes.ended() && empty.ended(); }, TRANSFER_WATCHDOG_MS));
     ASSERT_TRUE(text.response && bytes.response && empty.response);
     EXPECT_EQ(text.response->body, "{\"State\":1}");
     EXPECT_EQ(bytes.response->body, "\xEF\xBB\xBF{\"State\":1}");
@@ -313,7 +313,7 @@ TEST_F(HttpClientTest, EveryFailureCarriesItsIdAndText) {
         [&] {
             return std::all_of(outcomes.begin(), outcomes.end(), [](const Outcome& o) { return o.ended(); });
         },
-        WATCHDOG_MS));
+        TRANSFER_WATCHDOG_MS));
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].url);
         ASSERT_TRUE(outcomes[i].failure);
@@ -404,7 +404,7 @@ TEST_F(HttpClientTest, AbortEndsEveryCallbackAndLeavesNoFile) {
     { HttpTransfer third = client.fetchText(get(http.url("/big")), recordInto(early)); }
 
     ASSERT_TRUE(
-        loop.runUntil([&] { return !inside.progress.empty() && !dropped.progress.empty(); }, WATCHDOG_MS));
+        loop.runUntil([&] { return !inside.progress.empty() && !dropped.progress.empty(); }, TRANSFER_WATCHDOG_MS));
     EXPECT_FALSE(first.active());
     runFor(300);
     EXPECT_EQ(inside.calls, std::vector<std::string>{"progress"});
@@ -533,7 +533,7 @@ TEST_F(HttpClientTest, HandlersMayStartTransfersOrDestroyTheClient) {
         next = owned->fetchText(get(http.url("/a")), second);
     };
     HttpTransfer a = owned->fetchText(get(http.url("/a")), first);
-    ASSERT_TRUE(loop.runUntil([&] { return destroyed; }, WATCHDOG_MS));
+    ASSERT_TRUE(loop.runUntil([&] { return destroyed; }, TRANSFER_WATCHDOG_MS));
     ASSERT_TRUE(chained.response);
     EXPECT_EQ(chained.response->body, "a");
     EXPECT_EQ(HttpClient::current(), &client);
