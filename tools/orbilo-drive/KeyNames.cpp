@@ -64,18 +64,39 @@ std::optional<KeyCode> codeOf(const std::string& name) {
     return std::nullopt;
 }
 
+struct Modifier {
+    std::string_view prefix;
+    unsigned bit;
+};
+constexpr std::array MODIFIERS = {
+    Modifier{"ctrl+", platform::display::ModCtrl}, Modifier{"shift+", platform::display::ModShift},
+    Modifier{"alt+", platform::display::ModAlt}, Modifier{"meta+", platform::display::ModMeta}};
+
 }  // namespace
+
+std::optional<unsigned> parseModifiers(std::string_view text) {
+    std::string rest = lowered(text);
+    if (rest == "none")
+        return 0u;
+    unsigned bits = 0;
+    rest += '+';  // every name then ends like a prefix
+    while (!rest.empty()) {
+        const Modifier* match = nullptr;
+        for (const Modifier& m : MODIFIERS) {
+            if (rest.compare(0, m.prefix.size(), m.prefix) == 0)
+                match = &m;
+        }
+        if (!match)
+            return std::nullopt;
+        bits |= match->bit;
+        rest.erase(0, match->prefix.size());
+    }
+    return bits;
+}
 
 std::optional<KeyStroke> parseKeyStroke(std::string_view text) {
     KeyStroke stroke;
     std::string rest = lowered(text);
-    struct Modifier {
-        std::string_view prefix;
-        unsigned bit;
-    };
-    constexpr std::array MODIFIERS = {
-        Modifier{"ctrl+", platform::display::ModCtrl}, Modifier{"shift+", platform::display::ModShift},
-        Modifier{"alt+", platform::display::ModAlt}, Modifier{"meta+", platform::display::ModMeta}};
     for (bool found = true; found && rest.size() > 1;) {
         found = false;
         for (const Modifier& m : MODIFIERS) {

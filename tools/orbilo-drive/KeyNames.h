@@ -17,5 +17,7 @@ struct KeyStroke {
 };
 
 std::optional<KeyStroke> parseKeyStroke(std::string_view text);
+// "none", or modifier names joined by "+" ("Shift", "Ctrl+Shift"): KeyModifier bits.
+std::optional<unsigned> parseModifiers(std::string_view text);
 
 }  // namespace drive

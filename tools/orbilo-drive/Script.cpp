@@ -139,6 +139,7 @@ public:
             {"wheel", Kind::Wheel},
             {"type", Kind::Type},
             {"key", Kind::Key},
+            {"hold", Kind::Hold},
             {"frames", Kind::Frames},
             {"sleep", Kind::Sleep},
             {"dump", Kind::Dump},
@@ -197,6 +198,14 @@ public:
                     return std::nullopt;
                 }
                 step_.key = *stroke;
+                return step_;
+            }
+            case Kind::Hold: {
+                auto bits =
+                    args == 1 && !line_.words[1].quoted ? parseModifiers(line_.words[1].value) : std::nullopt;
+                if (!bits)
+                    return usage(error, "hold none | hold MODIFIERS (Shift, Ctrl+Shift, ...)");
+                step_.key.modifiers = *bits;
                 return step_;
             }
             case Kind::Frames:
@@ -271,10 +280,10 @@ private:
     Step step_;
 };
 
-const char* const KIND_NAMES[] = {"wait-event",     "wait-element", "click", "click",      "press",
-                                  "move",           "release",      "wheel", "type",       "key",
-                                  "frames",         "sleep",        "dump",  "screenshot", "expect-text",
-                                  "expect-visible", "expect-absent"};
+const char* const KIND_NAMES[] = {"wait-event",  "wait-element",   "click",        "click", "press",
+                                  "move",        "release",        "wheel",        "type",  "key",
+                                  "hold",        "frames",         "sleep",        "dump",  "screenshot",
+                                  "expect-text", "expect-visible", "expect-absent"};
 
 }  // namespace
 

@@ -21,6 +21,7 @@ struct Step {
         Wheel,          // x, y, delta
         Type,           // text
         Key,            // key
+        Hold,           // key.modifiers: held for the pointer steps that follow
         Frames,         // count
         Sleep,          // count: ms
         Dump,           // name ("" for the whole tree)

@@ -97,38 +97,41 @@ StepRunner::Outcome StepRunner::begin(const Step& step) {
                 return failure(step, "\"" + step.name + "\" is not shown");
             const auto point = StageUnits(session_.document()).clickPointOf(*target);
             const auto at = pixels(point.x, point.y);
-            stage.injectClick(at.x, at.y);
+            stage.injectClick(at.x, at.y, held_);
             return Outcome::Done;
         }
         case Kind::ClickAt: {
             const auto at = pixels(step.x, step.y);
-            stage.injectClick(at.x, at.y);
+            stage.injectClick(at.x, at.y, held_);
             return Outcome::Done;
         }
         case Kind::Press: {
             const auto at = pixels(step.x, step.y);
-            stage.injectPointerDown(at.x, at.y);
+            stage.injectPointerDown(at.x, at.y, platform::display::PointerButton::Primary, false, held_);
             return Outcome::Done;
         }
         case Kind::Move: {
             const auto at = pixels(step.x, step.y);
-            stage.injectPointerMove(at.x, at.y);
+            stage.injectPointerMove(at.x, at.y, false, held_);
             return Outcome::Done;
         }
         case Kind::Release: {
             const auto at = pixels(step.x, step.y);
-            stage.injectPointerUp(at.x, at.y);
+            stage.injectPointerUp(at.x, at.y, platform::display::PointerButton::Primary, false, held_);
             return Outcome::Done;
         }
         case Kind::Wheel: {
             const auto at = pixels(step.x, step.y);
-            stage.injectWheel(at.x, at.y, 0, step.delta);
+            stage.injectWheel(at.x, at.y, 0, step.delta, held_);
             return Outcome::Done;
         }
         case Kind::Type:
             if (!stage.focus())
                 return failure(step, "nothing has the keyboard focus");
             stage.injectTextInput(step.text);
+            return Outcome::Done;
+        case Kind::Hold:
+            held_ = step.key.modifiers;
             return Outcome::Done;
         case Kind::Key:
             stage.injectKeyDown(step.key.code, step.key.modifiers);

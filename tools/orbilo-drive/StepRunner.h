@@ -65,6 +65,7 @@ private:
     std::size_t next_ = 0;
     std::optional<int> status_;
     std::vector<std::string> journal_;  // event types since the last step ended
+    unsigned held_ = 0;                 // modifiers of "hold", sent with pointer steps
 
     WaitKind waiting_ = WaitKind::None;
     const Step* waitStep_ = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,29 @@ TEST(DriveScript, KeyNamesAreSdlsAndCaseDoesNotMatter) {
         EXPECT_EQ(stroke->modifiers, c.modifiers) << c.name;
     }
     for (const char* bad : {"", "Ctrl+", "F13", "Enterr", "ab"}) EXPECT_FALSE(parseKeyStroke(bad)) << bad;
+}
+
+TEST(DriveScript, HoldNamesTheModifiersOfLaterPointerSteps) {
+    using platform::display::ModCtrl;
+    using platform::display::ModShift;
+    struct Case {
+        const char* text;
+        std::optional<unsigned> bits;
+    };
+    for (const Case& c :
+         {Case{"none", 0u}, Case{"Shift", ModShift}, Case{"ctrl+SHIFT", ModCtrl | ModShift},
+          Case{"Shift+Shift", ModShift}, Case{"", std::nullopt}, Case{"Shift+", std::nullopt},
+          Case{"+Shift", std::nullopt}, Case{"Hyper", std::nullopt}, Case{"Shift+a", std::nullopt}}) {
+        EXPECT_EQ(parseModifiers(c.text), c.bits) << c.text;
+    }
+    const ParsedScript script = parseScript("hold Ctrl+Shift\nclick 10 20\nhold none\n");
+    ASSERT_FALSE(script.error);
+    ASSERT_EQ(script.steps.size(), 3u);
+    EXPECT_EQ(script.steps[0].kind, Step::Kind::Hold);
+    EXPECT_EQ(script.steps[0].key.modifiers, ModCtrl | ModShift);
+    EXPECT_EQ(script.steps[2].key.modifiers, 0u);
+    EXPECT_TRUE(parseScript("hold\n").error);
+    EXPECT_TRUE(parseScript("hold Shift Ctrl\n").error);
 }
 
 TEST(DriveScript, BadScriptsNameTheLineAndRunNothing) {
