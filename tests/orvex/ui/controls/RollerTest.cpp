@@ -166,6 +166,19 @@ TEST_F(RollerTest, ContentIsMeasuredAgainAtEachPress) {
     release(300, -600);
 }
 
+TEST_F(RollerTest, ARowThatShrinksDuringADragNarrowsTheRangeAtOnce) {
+    build(1000);
+    press(300, 550);
+    move(300, 520);
+    move(300, 300);
+    ASSERT_LT(content->y(), -100);
+    content->findChild("rows")->setProperty("height", "700");  // a row collapses under the finger
+    lowest = -100;
+    move(300, -600);
+    EXPECT_DOUBLE_EQ(content->y(), -100);
+    release(300, -600);
+}
+
 TEST_F(RollerTest, FastFlickStopsDeadAtTheEnd) {
     build(1000);
     press(300, 550);

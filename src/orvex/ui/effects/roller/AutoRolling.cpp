@@ -11,7 +11,6 @@ AutoRolling::~AutoRolling() {
 }
 
 void AutoRolling::rollToX(double wanted, double speed) {
-    forgetContentBounds();
     wantedX_ = boundX(wanted);
     speed_ = std::fabs(speed);
     rollingX_ = true;
@@ -19,7 +18,6 @@ void AutoRolling::rollToX(double wanted, double speed) {
 }
 
 void AutoRolling::rollToY(double wanted, double speed) {
-    forgetContentBounds();
     wantedY_ = boundY(wanted);
     speed_ = std::fabs(speed);
     rollingY_ = true;

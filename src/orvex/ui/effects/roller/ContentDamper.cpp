@@ -10,10 +10,6 @@ using platform::display::Event;
 
 ContentDamper::~ContentDamper() {
     stopDamping();
-    if (auto* content = content_.get()) {
-        content->removeEventListener(Event::ADDED, this, &ContentDamper::onContentChanged);
-        content->removeEventListener(Event::REMOVED, this, &ContentDamper::onContentChanged);
-    }
 }
 
 int ContentDamper::directionOf(std::string_view parameter) {
@@ -25,36 +21,20 @@ int ContentDamper::directionOf(std::string_view parameter) {
 }
 
 void ContentDamper::setTarget(elements::element::Element* target) {
-    if (auto* old = content_.get()) {
-        old->removeEventListener(Event::ADDED, this, &ContentDamper::onContentChanged);
-        old->removeEventListener(Event::REMOVED, this, &ContentDamper::onContentChanged);
-    }
     target_ = target;
     content_.reset();
-    contentBounds_.reset();
     if (target == nullptr)
         return;
     DisplayObject* content = target->findChild("content");
     if (content == nullptr)
         content = target->getChildAt(0);
     content_ = content;
-    if (content == nullptr)
-        return;
-    // Both bubble: a descendant joining or leaving anywhere below reaches the content.
-    content->addEventListener(Event::ADDED, this, &ContentDamper::onContentChanged);
-    content->addEventListener(Event::REMOVED, this, &ContentDamper::onContentChanged);
 }
 
-void ContentDamper::onContentChanged(Event& event) {
-    // The content itself moving to another parent does not change what it covers.
-    if (event.target() != content_.get())
-        contentBounds_.reset();
-}
-
-const platform::display::Rect& ContentDamper::contentBounds() {
-    if (!contentBounds_)
-        contentBounds_ = content_ ? content_->localBounds() : platform::display::Rect{};
-    return *contentBounds_;
+platform::display::Rect ContentDamper::contentBounds() const {
+    // The display tree keeps bounds until something below changes them, so this is
+    // cheap on every frame and follows rows that move or resize mid-gesture.
+    return content_ ? content_->localBounds() : platform::display::Rect{};
 }
 
 double ContentDamper::contentX() const {

@@ -6,10 +6,8 @@
 //                 goes to negative positions
 //   bounds ...... boundX/boundY clamp a wanted position into [limit, 0], where
 //                 limit = viewport size - far edge of the content; no overshoot.
-//                 The content's drawn area is measured when a gesture or roll
-//                 starts and again whenever the content gains or loses a
-//                 descendant (a list creating rows as it scrolls): measuring a
-//                 long list walks all of it, too slow for every frame.
+//                 The content's drawn area is read from the display tree, which
+//                 keeps it until something below changes.
 //   inertia ..... after a flick the velocity decays by FRICTION every frame and
 //                 ends below STOP_SPEED or at the first step that reaches a bound
 
@@ -50,8 +48,6 @@ public:
     // The wanted position clamped into what the viewport allows on that axis.
     double boundX(double wanted);
     double boundY(double wanted);
-    // Measure the content again at the next bound computation.
-    void forgetContentBounds() { contentBounds_.reset(); }
 
 protected:
     ContentDamper() = default;
@@ -82,13 +78,11 @@ private:
 
     double bound(Axis axis, double wanted);
     void onDampFrame(platform::display::Event& event);
-    void onContentChanged(platform::display::Event& event);
-    // The content's drawn area in its own coordinates (measured once, see above).
-    const platform::display::Rect& contentBounds();
+    // The content's drawn area in its own coordinates.
+    platform::display::Rect contentBounds() const;
 
     platform::WeakRef<elements::element::Element> target_;
     platform::WeakRef<platform::display::DisplayObject> content_;
-    std::optional<platform::display::Rect> contentBounds_;
     int direction_ = DIRECTION_BOTH;
     bool boundingX_ = false;
     bool boundingY_ = false;

@@ -60,7 +60,6 @@ void MouseChecker::onPress(PointerEvent& event) {
     stopRolling();
     stopDamping();
     unlistenStage();
-    forgetContentBounds();
     dragging_ = false;
     pressPosition_ = lastPointer_ = event.stagePosition();
     stage_ = stage;
@@ -136,7 +135,6 @@ void MouseChecker::onWheel(PointerEvent& event) {
     setVelocity(direction() == DIRECTION_HORIZONTAL ? Point{speed, 0} : Point{0, speed});
     stopTracking();
     stopRolling();
-    forgetContentBounds();
     startDamping();
 }
 

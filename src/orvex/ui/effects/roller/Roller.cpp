@@ -51,7 +51,6 @@ void Roller::stopEverything() {
 
 void Roller::onRollToStartingPoint(OVEvent&) {
     stopEverything();
-    forgetContentBounds();
     if (content() == nullptr)
         return;
     placeContentX(0);
