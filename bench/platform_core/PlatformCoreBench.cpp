@@ -84,18 +84,23 @@ render::SharedPixels fullWindowPicture() {
     return picture;
 }
 
+// A window of the benchmark's size, or none when the display cannot give one.
+std::unique_ptr<window::Window> openWindow(Loop& loop, window::WindowMode mode) {
+    window::WindowOptions options;
+    options.mode = mode;
+    options.width = WIDTH;
+    options.height = HEIGHT;
+    auto created = window::Window::create(loop, options);
+    return created ? std::move(created.value()) : nullptr;
+}
+
 struct Scene {
     Loop loop{ClockKind::Virtual};
     std::unique_ptr<window::Window> window;
     render::SharedPixels picture = fullWindowPicture();
 
     explicit Scene(window::WindowMode mode, int distinct = 500) {
-        window::WindowOptions options;
-        options.mode = mode;
-        options.width = WIDTH;
-        options.height = HEIGHT;
-        if (auto created = window::Window::create(loop, options))
-            window = std::move(created.value());
+        window = openWindow(loop, mode);
         if (!window)
             return;
         build500(window->stage(), distinct);
@@ -196,12 +201,7 @@ struct LongList {
     Container* content = nullptr;
 
     LongList() {
-        window::WindowOptions options;
-        options.mode = window::WindowMode::Headless;
-        options.width = WIDTH;
-        options.height = HEIGHT;
-        if (auto created = window::Window::create(loop, options))
-            window = std::move(created.value());
+        window = openWindow(loop, window::WindowMode::Headless);
         if (!window)
             return;
         auto background = PixelBuffer::solid(860, LIST_ROW_HEIGHT - 4, Color::rgb(0x24385f));
