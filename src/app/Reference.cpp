@@ -12,6 +12,10 @@
 #include "common/courseTable/Table.h"
 #include "common/courseTable/VersionDropTable.h"
 #include "common/dropTable/DropTable.h"
+#include "common/exercising/DefaultSelection.h"
+#include "common/exercising/PointerE.h"
+#include "common/exercising/PointerK.h"
+#include "common/exercising/SingleSelection.h"
 #include "common/dropTable/Option.h"
 #include "common/dropTable/OptionTable.h"
 #include "pages/library/Bag.h"
@@ -75,6 +79,12 @@ void Reference::registerClasses() {
     r.add<pages::library::Bag>("pages.library.Bag");
     r.add<pages::library::Logout>("pages.library.Logout");
     r.add<pages::library::Download>("pages.library.Download");
+
+    // exercises: the answer widgets
+    r.add<common::exercising::SingleSelection>("common.exercising.SingleSelection");
+    r.add<common::exercising::DefaultSelection>("common.exercising.DefaultSelection");
+    r.add<common::exercising::PointerK>("common.exercising.PointerK");
+    r.add<common::exercising::PointerE>("common.exercising.PointerE");
 }
 
 }  // namespace app
