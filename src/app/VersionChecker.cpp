@@ -1,6 +1,7 @@
 #include "app/VersionChecker.h"
 
 #include "Portal.h"
+#include "app/Desktop.h"
 #include "app/GlobalState.h"
 #include "com/update/ane/PeloraANEHelper.h"
 #include "events/PageEventType.h"
@@ -43,6 +44,10 @@ int VersionChecker::operatingSystem() const {
     return Factory::OS();
 }
 
+bool VersionChecker::desktop() const {
+    return platform::system::desktop();
+}
+
 std::string VersionChecker::ownVersion() const {
     auto version = platform::system::applicationVersion();
     if (!version) {
@@ -82,16 +87,19 @@ void VersionChecker::versionAnswered(const Answer& answer, const std::string&) {
         return;
     }
     const int os = operatingSystem();
+    const bool desktopSystem = app::onDesktop(os, desktop());
     const std::string folder =
         data.contains("VersionFileURL") ? textOf(data["VersionFileURL"]) : std::string();
     const std::string version = data.contains("Version") ? textOf(data["Version"]) : std::string();
-    const std::string address =
-        folder + std::string(os == Factory::OS_ANDROID ? ANDROID_INSTALLER : WINDOWS_INSTALLER);
+    std::string_view installer = WINDOWS_INSTALLER;
+    if (os == Factory::OS_ANDROID)
+        installer = desktopSystem ? DEBIAN_PACKAGE : ANDROID_INSTALLER;
+    const std::string address = folder + std::string(installer);
     auto& state = GlobalState::instance();
     state.set(Portal::SETUP_VERSION, version);
     state.set(Portal::SETUP_URL, address);
 
-    if (os == Factory::OS_ANDROID) {
+    if (!desktopSystem) {
         auto& helper = PeloraANEHelper::getInstance();
         helper.apkupdateSDK()->update(address, std::string(ANDROID_PACKAGE), std::string(UPDATE_TITLE),
                                       std::string(UPDATE_MESSAGE), ownVersion(), version);

@@ -1,6 +1,7 @@
 #pragma once
 // --os: the operating-system description the application sees (its OS code and
-// the User-Agent come from it). Must be set before anything reads it.
+// the User-Agent come from it), given to it as the setting ORBILO_OS_DESCRIPTION.
+// Must be set before anything reads it.
 
 #include <string>
 

@@ -53,7 +53,7 @@ void Commands::usage() {
   orbilo-server keygen --key FILE [--public FILE.pub]
       Writes a new Ed25519 key pair for signing releases (keep FILE outside the repository).
   orbilo-server sign-release --key FILE --dir DIR
-      Writes DIR/setup.exe.sig and DIR/setup.apk.sig for the installers found in DIR.
+      Writes DIR/setup.exe.sig, DIR/setup.deb.sig and DIR/setup.apk.sig for the installers found in DIR.
 )";
 }
 

@@ -33,7 +33,7 @@ std::vector<std::filesystem::path> ReleaseSigner::signFolder(const SigningKey& k
         signedFiles.push_back(installer);
     }
     if (signedFiles.empty()) {
-        throw std::runtime_error(folder.string() + " holds neither setup.exe nor setup.apk");
+        throw std::runtime_error(folder.string() + " holds none of setup.exe, setup.deb and setup.apk");
     }
     return signedFiles;
 }

@@ -1,7 +1,7 @@
 #include "common/courseTable/Page.h"
 
+#include "app/Desktop.h"
 #include "common/courseTable/TemplateNode.h"
-#include "orvex/factory/Factory.h"
 
 namespace common::courseTable {
 
@@ -11,7 +11,7 @@ Page::Page() {
 
 void Page::format(orvex::events::OVEvent& event) {
     pugi::xml_node node = event.dataA.xmlNode();
-    if (node && orvex::factory::Factory::OS() == orvex::factory::Factory::OS_WINDOWS)
+    if (node && app::onDesktop())
         appendExitButton(node);
 }
 

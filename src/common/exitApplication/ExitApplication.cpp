@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "app/Desktop.h"
 #include "orvex/events/ButtonEventType.h"
-#include "orvex/factory/Factory.h"
 #include "platform/system/System.h"
 
 namespace common::exitApplication {
@@ -13,7 +13,7 @@ ExitApplication::ExitApplication() {
 }
 
 bool ExitApplication::appendTo(pugi::xml_node templateNode) {
-    if (orvex::factory::Factory::OS() != orvex::factory::Factory::OS_WINDOWS)
+    if (!app::onDesktop())
         return false;
     return bool(appendButton(templateNode));
 }

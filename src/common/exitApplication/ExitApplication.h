@@ -9,10 +9,11 @@
 
 namespace common::exitApplication {
 
-// The close button of the Windows full-screen pages: its click ends the application.
+// The close button of the full-screen pages on a desktop: its click ends the
+// application.
 //
-// Pages add it to their own template while it is being formatted ("elm2"), on
-// Windows only:
+// Pages add it to their own template while it is being formatted ("elm2"), on a
+// desktop only (Windows or a Linux desktop, app::onDesktop()):
 //
 //   void Page::formatTemplate(OVEvent& event) {
 //       ExitApplication::appendTo(event.dataA.xmlNode());
@@ -24,7 +25,7 @@ public:
 
     ExitApplication();
 
-    // On Windows (the factory's system code 1): appends the button node
+    // On a desktop (app::onDesktop()): appends the button node
     // <Button x="100%-60" y="20" width="" height="" content=ASSET extend=CLASS_NAME/>
     // to the template node. Elsewhere nothing. True when a node was appended.
     static bool appendTo(pugi::xml_node templateNode);

@@ -7,9 +7,10 @@
 #include "orvex/events/FileEventType.h"
 #include "orvex/ui/elements/label/Label.h"
 #include "orvex/ui/elements/picture/Picture.h"
-#include "platform/WeakRef.h"
 #include "platform/fs/Files.h"
 #include "platform/signature/Installer.h"
+#include "platform/signature/ReleaseKey.h"
+#include "platform/system/FileOpener.h"
 #include "platform/system/System.h"
 #include "platform/system/Trace.h"
 
@@ -26,8 +27,14 @@ Page::Page() {
 
 Page::~Page() = default;
 
-std::string Page::installerFileName(const std::string& version) {
-    return "Orbilo" + version + ".exe";
+Page::Kind Page::kindOf(std::string_view address) {
+    constexpr std::string_view DEB = ".deb";
+    const bool deb = address.size() >= DEB.size() && address.substr(address.size() - DEB.size()) == DEB;
+    return deb ? Kind::DebianPackage : Kind::Program;
+}
+
+std::string Page::installerFileName(const std::string& version, Kind kind) {
+    return "Orbilo" + version + (kind == Kind::DebianPackage ? ".deb" : ".exe");
 }
 
 bool Page::isPlainVersion(std::string_view version) {
@@ -57,7 +64,8 @@ void Page::childrenCreated(orvex::events::OVEvent&) {
         notify(BAD_VERSION_TEXT);
         return;
     }
-    destination_ = platform::fs::storageDirectory() / installerFileName(version);
+    kind_ = kindOf(address);
+    destination_ = platform::fs::storageDirectory() / installerFileName(version, kind_);
     signature_ = destination_;
     signature_ += std::string(SIGNATURE_SUFFIX);
 
@@ -80,16 +88,9 @@ void Page::progress(orvex::events::OVEvent& event) {
 
 void Page::completed(orvex::events::OVEvent&) {
     // NOTE: the loader writes the file only after this event: look for it later.
-    if (poll_)
+    if (poll_.active())
         return;
-    platform::Loop* loop = platform::Loop::current();
-    if (!loop)
-        return;
-    platform::WeakRef<Page> self(this);
-    poll_ = loop->startTimer(POLL_MS, platform::TimerRepeat::Repeat, [self] {
-        if (Page* page = self.get())
-            page->poll();
-    });
+    poll_.start(POLL_MS, platform::TimerRepeat::Repeat, [this] { poll(); });
 }
 
 void Page::signatureNotFetched(orvex::events::OVEvent&) {
@@ -110,15 +111,15 @@ void Page::poll() {
 }
 
 void Page::stopPolling() {
-    if (!poll_)
-        return;
-    if (platform::Loop* loop = platform::Loop::current())
-        loop->stopTimer(poll_);
-    poll_ = {};
+    poll_.stop();
 }
 
 void Page::install() {
     using platform::signature::Installer;
+    if (kind_ == Kind::DebianPackage) {
+        open();
+        return;
+    }
     auto started = Installer::startVerified(destination_, signature_);
     if (!started) {
         platform::system::trace(started.error().message);
@@ -128,6 +129,48 @@ void Page::install() {
     platform::system::exit(0);
 }
 
+void Page::open() {
+    using platform::signature::Installer;
+    auto key = platform::signature::ReleaseKey::current();
+    platform::Result<void> verified = key ? Installer::verify(destination_, signature_, key.value())
+        : platform::Result<void>(platform::Error{Installer::NOT_VERIFIED, key.error().message});
+    if (!verified) {
+        platform::system::trace(verified.error().message);
+        notify(NOT_VERIFIED_TEXT);
+        return;
+    }
+    auto started = platform::system::FileOpener::start(destination_);
+    if (!started) {
+        platform::system::trace(started.error().message);
+        notOpened();
+        return;
+    }
+    opener_ = started.value();
+    openerWatched_ = 0;
+    openerWatch_.start(OPENER_WATCH_MS, platform::TimerRepeat::Repeat, [this] { watchOpener(); });
+}
+
+void Page::watchOpener() {
+    openerWatched_ += OPENER_WATCH_MS;
+    const std::optional<int> status = platform::system::FileOpener::exitStatus(opener_);
+    if (status && *status != 0) {
+        openerWatch_.stop();
+        platform::system::trace(platform::system::FileOpener::program() + " could not open " +
+                                destination_.string() + " (exit status " + std::to_string(*status) + ")");
+        notOpened();
+        return;
+    }
+    // Handed over, or the opener is still busy with it (a package installer it waits for).
+    if (status || openerWatched_ >= OPENER_GRACE_MS) {
+        openerWatch_.stop();
+        platform::system::exit(0);
+    }
+}
+
+void Page::notOpened() {
+    notify(std::string(NOT_OPENED_TEXT) + destination_.string());
+}
+
 void Page::notify(std::string_view text) {
     if (auto* notice = dynamic_cast<Label*>(findChild("notice")))
         notice->setText(std::string(text));
@@ -135,6 +178,7 @@ void Page::notify(std::string_view text) {
 
 void Page::destroyed(orvex::events::OVEvent&) {
     stopPolling();
+    openerWatch_.stop();
     if (loader_)
         loader_->destroy();
     if (signatureLoader_)

@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 namespace platform::fs {
@@ -91,20 +94,64 @@ void listInto(const Path& root, const Path& folder, const std::string& prefix, L
 
 }  // namespace
 
+namespace {
+
+bool holdsApplication(const Path& folder) {
+    std::error_code ec;
+    return !folder.empty() && std::filesystem::is_regular_file(folder / "application.xml", ec);
+}
+
+// The source folder a CMake build folder was configured from ("" when `build` is none).
+Path sourceFolderOf(const Path& build) {
+    std::ifstream cache(build / "CMakeCache.txt");
+    if (!cache)
+        return {};
+    Path home;
+    for (std::string line; std::getline(cache, line);) {
+        for (std::string_view key : {"Orbilo_SOURCE_DIR:", "CMAKE_HOME_DIRECTORY:"}) {
+            if (line.rfind(key, 0) != 0)
+                continue;
+            const std::size_t equals = line.find('=');
+            if (equals == std::string::npos)
+                continue;
+            if (key.front() == 'O')
+                return line.substr(equals + 1);
+            home = line.substr(equals + 1);
+        }
+    }
+    return home;
+}
+
+}  // namespace
+
+Path findApplicationDirectory(const Path& executableFolder) {
+    if (holdsApplication(executableFolder))
+        return executableFolder;
+    // Installed: PREFIX/bin/orbilo with PREFIX/share/orbilo.
+    const Path installed = executableFolder.parent_path() / "share" / "orbilo";
+    if (holdsApplication(installed))
+        return installed.lexically_normal();
+    // A build folder (BUILD/bin/orbilo, or a program one folder further down):
+    // the source tree it was configured from.
+    Path folder = executableFolder;
+    for (int up = 0; up < 3 && folder.has_relative_path(); ++up, folder = folder.parent_path()) {
+        const Path source = sourceFolderOf(folder);
+        if (holdsApplication(source))
+            return source;
+    }
+#ifdef ORBILO_DATA_DIR
+    if (holdsApplication(ORBILO_DATA_DIR))
+        return ORBILO_DATA_DIR;
+#endif
+    if (holdsApplication("/usr/share/orbilo"))
+        return "/usr/share/orbilo";
+    return executableFolder;
+}
+
 Path applicationDirectory() {
     if (const char* dir = env("ORBILO_APP_DIR"))
         return dir;
-    Path exeDir = executableDirectory();
-    std::error_code ec;
-    if (std::filesystem::exists(exeDir / "application.xml", ec))
-        return exeDir;
-#ifdef ORBILO_DATA_DIR
-    if (std::filesystem::exists(Path(ORBILO_DATA_DIR) / "application.xml", ec))
-        return ORBILO_DATA_DIR;
-#endif
-    if (std::filesystem::exists("/usr/share/orbilo/application.xml", ec))
-        return "/usr/share/orbilo";
-    return exeDir;
+    return findApplicationDirectory(executableDirectory());
 }
 
 Path storageDirectory() {

@@ -1,10 +1,14 @@
 #pragma once
 // Files of the application directory and of the storage directory.
 //
-//   applicationDirectory() .. ORBILO_APP_DIR, else the executable's folder when it
-//                             holds application.xml, else the installed data
-//                             folder (ORBILO_DATA_DIR at build time), else the
-//                             executable's folder.
+//   applicationDirectory() .. ORBILO_APP_DIR, else findApplicationDirectory() of
+//                             the executable's folder.
+//   findApplicationDirectory(bin) .. the first that holds application.xml of:
+//                             bin itself; bin/../share/orbilo (installed under
+//                             any prefix); the source tree of the CMake build
+//                             folder bin lies in (bin/.., up to three levels:
+//                             its CMakeCache.txt names it); ORBILO_DATA_DIR when
+//                             defined at build time; /usr/share/orbilo. Else bin.
 //   storageDirectory() ...... ORBILO_STORAGE_DIR, else $XDG_DATA_HOME/Orbilo, else
 //                             ~/.local/share/Orbilo (Windows: %APPDATA%\Orbilo);
 //                             created on first use.
@@ -29,6 +33,7 @@ namespace platform::fs {
 using Path = std::filesystem::path;
 
 Path applicationDirectory();
+Path findApplicationDirectory(const Path& executableFolder);
 Path storageDirectory();
 
 bool exists(const Path& path);

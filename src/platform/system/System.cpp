@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <mutex>
 #include <pugixml.hpp>
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
 
 #include "platform/fs/Files.h"
 #include "platform/loop/Loop.h"
@@ -26,6 +29,13 @@ bool haveVideo() {
 }  // namespace
 
 std::string osDescription() {
+    const char* set = std::getenv(OS_DESCRIPTION_SETTING);
+    if (set && *set)
+        return set;
+    return systemOsDescription();
+}
+
+std::string systemOsDescription() {
     struct utsname info {};
     if (uname(&info) != 0)
         return "unknown";
@@ -34,6 +44,24 @@ std::string osDescription() {
 #else
     return std::string(info.sysname) + " " + info.release + " " + info.machine;
 #endif
+}
+
+bool builtForDesktop() {
+#if defined(__ANDROID__)
+    return false;
+#elif defined(__APPLE__) && TARGET_OS_IPHONE
+    return false;
+#else
+    return true;
+#endif
+}
+
+bool desktop() {
+    const char* set = std::getenv(DESKTOP_SETTING);
+    if (!set || !*set)
+        return builtForDesktop();
+    const std::string value(set);
+    return !(value == "0" || value == "false" || value == "no");
 }
 
 double screenDpi() {

@@ -7,9 +7,26 @@
 
 namespace platform::system {
 
+// The setting that replaces the system's own description (the User-Agent and
+// the factory's system code both read osDescription()).
+inline constexpr const char* OS_DESCRIPTION_SETTING = "ORBILO_OS_DESCRIPTION";
+// The setting that says whether this is a desktop: "1" yes, "0" no.
+inline constexpr const char* DESKTOP_SETTING = "ORBILO_DESKTOP";
+
+// ORBILO_OS_DESCRIPTION when set and not empty, exactly as given; else
 // "Linux 6.1.0-18-amd64 x86_64" (system, release, machine from uname); on
 // Windows it starts with "Windows", on Android with "Android".
 std::string osDescription();
+// The system's own description, whatever the setting says.
+std::string systemOsDescription();
+
+// Whether the program runs on a desktop computer (a window among others, a
+// keyboard, a package installer) rather than a phone or tablet: ORBILO_DESKTOP
+// when set ("0" or "false" no, anything else yes), else what the program was
+// built for: Android and iOS builds no, every other build yes.
+bool desktop();
+// What the build alone says.
+bool builtForDesktop();
 
 // Dots per inch of the screen of the current window (headless: its set value;
 // 96 when nothing better is known).

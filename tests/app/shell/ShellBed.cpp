@@ -37,6 +37,7 @@ ShellBed::ShellBed()
     orvex::data::provider::ProviderBinding::install();
     app::GlobalState::instance().clear();
     TestRoot::os = 0;
+    TestRoot::onDesktop = false;
     TestRoot::version = "1.0.0";
     for (const char* file :
          {"app/App.xml", "common/loading/Loading.xml", "common/popup/NormalPopup.xml",

@@ -29,14 +29,16 @@
 namespace shell_test {
 
 // The application root of the tests: the real levels, with the operating-system
-// code and the running version chosen by the test.
+// code, the desktop answer and the running version chosen by the test.
 class TestRoot : public app::VersionChecker {
 public:
     static inline int os = 0;
+    static inline bool onDesktop = false;
     static inline std::string version = "1.0.0";
 
 protected:
     int operatingSystem() const override { return os; }
+    bool desktop() const override { return onDesktop; }
     std::string ownVersion() const override { return version; }
 };
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/shell/Programs.h"
+#include "app/shell/ShellServer.h"
 #include "app/shell/TestRelease.h"
 #include "platform/fs/Files.h"
 #include "support/TempDir.h"
@@ -72,11 +73,12 @@ protected:
     }
 
     // Puts a signed release of `version` on the server: setup.exe is the test
-    // installer; `tampered` changes it after signing.
+    // installer; `tampered` changes setup.exe and setup.deb after signing.
     void publish(const std::string& version, bool tampered = false) {
         const fs::path folder = data / "releases" / version;
         fs::create_directories(folder);
         std::ofstream(folder / "setup.exe", std::ios::binary) << shell_test::release::installer();
+        std::ofstream(folder / "setup.deb", std::ios::binary) << package();
         std::ofstream(folder / "setup.apk", std::ios::binary) << "an Android package";
         const fs::path key = scratch / "release.key";
         ASSERT_EQ(run({server.string(), "keygen", "--key", key.string()}).status, 0);
@@ -85,8 +87,10 @@ protected:
         ASSERT_EQ(
             run({server.string(), "sign-release", "--key", key.string(), "--dir", folder.string()}).status,
             0);
-        if (tampered)
+        if (tampered) {
             std::ofstream(folder / "setup.exe", std::ios::binary | std::ios::app) << "echo changed\n";
+            std::ofstream(folder / "setup.deb", std::ios::binary | std::ios::app) << "changed";
+        }
         ASSERT_EQ(
             run({server.string(), "setting", "--data", data.string(), "release.version", version}).status, 0);
     }
@@ -101,6 +105,17 @@ protected:
             << readText(scratch / "server.log");
         api = "http://127.0.0.1:" + port[1].str() + "/api/";
     }
+
+    static std::string package() { return "!<arch>\ndebian-binary   a package of the test release\n"; }
+
+    // A stand-in for the desktop's opener: writes the arguments it got to opened().
+    std::string opener() {
+        const fs::path program = scratch / "opener";
+        std::ofstream(program) << "#!/bin/sh\necho \"$#:$1\" > \"" << opened().string() << "\"\n";
+        fs::permissions(program, fs::perms::owner_all);
+        return program.string();
+    }
+    fs::path opened() const { return work / "opened"; }
 
     ProgramRun journey(const std::string& name, const std::string& os,
                        std::map<std::string, std::string> env = {}) {
@@ -168,11 +183,44 @@ TEST_F(ShellJourney, ATamperedInstallerIsNotStarted) {
     EXPECT_EQ(markerText(300), "no marker");
 }
 
+TEST_F(ShellJourney, OnALinuxDesktopTheSignedPackageIsHandedToTheOpenerAndTheApplicationEnds) {
+    publish("2.1.0");
+    startServer();
+    const ProgramRun done = journey("linux-update", "Linux 6.1.0-18-amd64 x86_64",
+                                    {{"ORBILO_DESKTOP", "1"}, {"ORBILO_FILE_OPENER", opener()}});
+    EXPECT_EQ(done.status, 1) << done.err;
+    EXPECT_NE(done.err.find(ENDED), std::string::npos) << done.err;
+    EXPECT_EQ(readText(opened()), "1:" + (storage / "Orbilo2.1.0.deb").string() + "\n");
+    EXPECT_EQ(readText(storage / "Orbilo2.1.0.deb"), package());
+    EXPECT_EQ(markerText(300), "no marker");  // the Windows installer is not involved
+}
+
+TEST_F(ShellJourney, ATamperedPackageIsNotHandedToTheOpener) {
+    publish("2.1.0", true);
+    startServer();
+    const ProgramRun done = journey("tampered-package", "Linux 6.1.0-18-amd64 x86_64",
+                                    {{"ORBILO_DESKTOP", "1"}, {"ORBILO_FILE_OPENER", opener()}});
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_FALSE(fs::exists(opened()));
+}
+
+TEST_F(ShellJourney, TheUserAgentNamesTheSystemGivenToTheDriverExactly) {
+    shell_test::ShellServer answers;
+    answers.serve("/api/Common/GetAppVersion",
+                  R"({"State":1,"Data":{"HaveNewVersion":false,"VersionFileURL":"","Version":""},"Message":""})");
+    api = answers.apiURL();
+    const ProgramRun done = journey("user-agent", "Windows 10");
+    EXPECT_EQ(done.status, 0) << done.err;
+    const auto agents = answers.userAgents();  // the version check, then the guest page's calls
+    ASSERT_FALSE(agents.empty());
+    for (const std::string& agent : agents) EXPECT_EQ(agent, "vantu (Windows 10) Quor 1.0.0");
+}
+
 TEST_F(ShellJourney, OnAndroidTheExtensionGetsItsSixTextsAndTheCancelEndsTheApplication) {
     publish("2.1.0");
     startServer();
-    const ProgramRun done =
-        journey("android-update", "Linux 6.1.0 aarch64", {{"ORBILO_UPDATE_ANSWER", "cancel"}});
+    const ProgramRun done = journey("android-update", "Linux 6.1.0 aarch64",
+                                    {{"ORBILO_UPDATE_ANSWER", "cancel"}, {"ORBILO_DESKTOP", "0"}});
     EXPECT_EQ(done.status, 1) << done.err;
     EXPECT_NE(done.err.find(ENDED), std::string::npos) << done.err;
     const std::string texts =

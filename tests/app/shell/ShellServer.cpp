@@ -9,6 +9,7 @@ ShellServer::ShellServer() : server_(std::make_unique<httplib::Server>()) {
         std::lock_guard lock(mutex_);
         requests_.push_back(request.method + " " + request.path +
                             (request.body.empty() ? "" : " " + request.body));
+        userAgents_.push_back(request.get_header_value("User-Agent"));
         auto it = files_.find(request.path);
         if (it == files_.end()) {
             response.status = 404;
@@ -50,6 +51,11 @@ void ShellServer::serve(const std::string& path, std::string body, std::string c
 std::vector<std::string> ShellServer::requests() const {
     std::lock_guard lock(mutex_);
     return requests_;
+}
+
+std::vector<std::string> ShellServer::userAgents() const {
+    std::lock_guard lock(mutex_);
+    return userAgents_;
 }
 
 }  // namespace shell_test

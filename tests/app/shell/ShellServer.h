@@ -29,6 +29,8 @@ public:
     void serve(const std::string& path, std::string body, std::string contentType = "application/json");
     // "POST /api/Common/GetAppVersion {}" for each request, in order.
     std::vector<std::string> requests() const;
+    // The User-Agent header of each request, in the same order.
+    std::vector<std::string> userAgents() const;
     void stop();
 
 private:
@@ -38,6 +40,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, std::pair<std::string, std::string>> files_;
     std::vector<std::string> requests_;
+    std::vector<std::string> userAgents_;
 };
 
 }  // namespace shell_test

@@ -104,6 +104,27 @@ TEST_F(VersionCheck, OnWindowsANewerVersionOpensTheUpdatePageWithTheInstallerAdd
     EXPECT_TRUE(RecordingExtension::calls.empty());
 }
 
+TEST_F(VersionCheck, OnALinuxDesktopANewerVersionOpensTheUpdatePageWithTheDebianPackage) {
+    server.serve("/api/Common/GetAppVersion", answer(true, "http://127.0.0.1:9/releases/2.1.0"));
+    shell_test::TestRoot::onDesktop = true;
+    start(2);
+    EXPECT_EQ(current(), "update.Page");
+    EXPECT_EQ(server.requests(), std::vector<std::string>{"POST /api/Common/GetAppVersion {}"});
+    const auto& state = app::GlobalState::instance();
+    EXPECT_EQ(state.get(Portal::SETUP_URL).toText(), "http://127.0.0.1:9/releases/2.1.0/setup.deb");
+    EXPECT_EQ(state.get(Portal::SETUP_VERSION).toText(), "2.1.0");
+    EXPECT_TRUE(RecordingExtension::calls.empty());
+}
+
+TEST_F(VersionCheck, OnWindowsTheDesktopAnswerChangesNothing) {
+    server.serve("/api/Common/GetAppVersion", answer(true, "http://127.0.0.1:9/releases/2.1.0"));
+    shell_test::TestRoot::onDesktop = false;
+    start(1);
+    EXPECT_EQ(current(), "update.Page");
+    EXPECT_EQ(app::GlobalState::instance().get(Portal::SETUP_URL).toText(),
+              "http://127.0.0.1:9/releases/2.1.0/setup.exe");
+}
+
 TEST_F(VersionCheck, OnAndroidTheExtensionUpdatesAndItsCancelEndsTheApplication) {
     server.serve("/api/Common/GetAppVersion", answer(true, "http://127.0.0.1:9/releases/2.1.0"));
     shell_test::TestRoot::version = "1.0.0";

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "app/Desktop.h"
 #include "app/shell/ShellBed.h"
 #include "common/exitApplication/ExitApplication.h"
 #include "orvex/factory/ClassRegistry.h"
+#include "platform/system/System.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -38,13 +41,35 @@ TEST(ExitApplication, APageAddsItWhileFormattedAndItsClickEndsTheApplication) {
     EXPECT_TRUE(bed.loop.quitting());
 }
 
-TEST(ExitApplication, IsAddedOnWindowsOnly) {
-    pugi::xml_document node;
-    auto root = node.append_child("Element");
-    EXPECT_EQ(ExitApplication::appendTo(root),
-              orvex::factory::Factory::OS() == orvex::factory::Factory::OS_WINDOWS);
-    EXPECT_EQ(bool(root.child("Button")),
-              orvex::factory::Factory::OS() == orvex::factory::Factory::OS_WINDOWS);
+TEST(ExitApplication, IsAddedOnWindowsAndOnALinuxDesktopButNotOnAndroidOrIOS) {
+    using orvex::factory::Factory;
+    struct Case {
+        int os;
+        bool desktop;
+        bool added;
+    };
+    for (const Case& c : {Case{Factory::OS_WINDOWS, true, true}, Case{Factory::OS_WINDOWS, false, true},
+                          Case{Factory::OS_ANDROID, true, true}, Case{Factory::OS_ANDROID, false, false},
+                          Case{Factory::OS_IOS, true, false}, Case{Factory::OS_IOS, false, false},
+                          Case{Factory::OS_OTHER, true, false}})
+        EXPECT_EQ(app::onDesktop(c.os, c.desktop), c.added) << c.os << " " << c.desktop;
+}
+
+TEST(ExitApplication, ThisLinuxProcessAddsItAsADesktopAndNotAsAnAndroidDevice) {
+    using orvex::factory::Factory;
+    ASSERT_EQ(Factory::OS(), Factory::OS_ANDROID) << "a Linux system";
+    for (const auto& [setting, added] : {std::pair{"1", true}, std::pair{"0", false}}) {
+        test::ScopedEnv desktop(platform::system::DESKTOP_SETTING, setting);
+        pugi::xml_document node;
+        auto root = node.append_child("Element");
+        EXPECT_EQ(ExitApplication::appendTo(root), added) << setting;
+        pugi::xml_node button = root.child("Button");
+        ASSERT_EQ(bool(button), added) << setting;
+        if (added) {
+            EXPECT_STREQ(button.attribute("x").value(), "100%-60");
+            EXPECT_STREQ(button.attribute("extend").value(), "common.exitApplication.ExitApplication");
+        }
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/display/AnimatedBitmap.h"
 #include "platform/fs/Files.h"
 #include "platform/signature/ReleaseKey.h"
+#include "platform/system/FileOpener.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -37,6 +39,10 @@ TEST(UpdateProgress, ShowsWholePercentsAndFillsTheRingOver40Frames) {
 
 TEST(UpdateVersion, OnlyPlainVersionsNameTheInstallerFile) {
     EXPECT_EQ(Page::installerFileName("2.1.0"), "Orbilo2.1.0.exe");
+    EXPECT_EQ(Page::installerFileName("2.1.0", Page::Kind::DebianPackage), "Orbilo2.1.0.deb");
+    EXPECT_EQ(Page::kindOf("http://h/releases/2.1.0/setup.deb"), Page::Kind::DebianPackage);
+    for (const char* program : {"http://h/releases/2.1.0/setup.exe", "http://h/setup.deb/setup.exe", "", "deb"})
+        EXPECT_EQ(Page::kindOf(program), Page::Kind::Program) << program;
     for (const char* plain : {"2.1.0", "1.0.0-rc.1", "3.0+build_7"})
         EXPECT_TRUE(Page::isPlainVersion(plain)) << plain;
     for (const char* bad : {"", "../2.1.0", "2.1/0", "2.1\\0", "2 1", "版本"})
@@ -56,13 +62,14 @@ protected:
         }
     }
     std::filesystem::path marker() const { return folder / "marker"; }
-    void announce(const std::string& version, const std::string& installer, const std::string& signature) {
+    void announce(const std::string& version, const std::string& installer, const std::string& signature,
+                  const std::string& file = "setup.exe") {
         const std::string folderPath = "/releases/" + version;
-        server.serve(folderPath + "/setup.exe", installer, "application/octet-stream");
+        server.serve(folderPath + "/" + file, installer, "application/octet-stream");
         if (!signature.empty())
-            server.serve(folderPath + "/setup.exe.sig", signature, "application/octet-stream");
+            server.serve(folderPath + "/" + file + ".sig", signature, "application/octet-stream");
         app::GlobalState::instance().set(Portal::SETUP_VERSION, version);
-        app::GlobalState::instance().set(Portal::SETUP_URL, server.origin() + folderPath + "/setup.exe");
+        app::GlobalState::instance().set(Portal::SETUP_URL, server.origin() + folderPath + "/" + file);
     }
     Page* open() {
         root->sendEvent("pag1", false, "update.Page");
@@ -167,6 +174,96 @@ TEST_F(UpdatePage, AFailedDownloadKeepsTheLastProgress) {
     EXPECT_FALSE(page->polling());
     EXPECT_EQ(label(page, "notice"), "");
     EXPECT_FALSE(platform::fs::exists(page->destination()));
+}
+
+// The Debian package of a Linux desktop: checked, then handed to the desktop's
+// opener, here a stand-in that records what it got and exits with a set status.
+class PackageUpdate : public UpdatePage {
+protected:
+    PackageUpdate() {
+        folder.write("opener", "#!/bin/sh\necho \"$#:$1\" > \"" + opened().string() + "\"\nexit " +
+                                   "${ORBILO_TEST_OPENER_STATUS:-0}\n");
+        ::chmod((folder / "opener").c_str(), 0700);
+    }
+    std::filesystem::path opened() const { return folder / "opened"; }
+    // Lets the 100 ms watch of the opener run on the virtual clock while the opener runs in real time.
+    void watchOpener(Page* page) {
+        for (int i = 0; i < 200 && page->watchingOpener() && !bed.loop.quitting(); ++i) {
+            bed.loop.runOnce(10);
+            bed.loop.advance(Page::OPENER_WATCH_MS / 10);
+        }
+    }
+    test::ScopedEnv opener{platform::system::FileOpener::SETTING, (folder / "opener").string()};
+};
+
+TEST_F(PackageUpdate, FetchesTheSignedPackageHandsItToTheOpenerAndEnds) {
+    announce("2.1.0", release::installer(), release::signature(), "setup.deb");
+    Page* page = open();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->kind(), Page::Kind::DebianPackage);
+    EXPECT_EQ(page->destination(), dirs.storageDir() / "Orbilo2.1.0.deb");
+    download(page);
+    bed.loop.advance(Page::POLL_MS);
+    EXPECT_TRUE(page->watchingOpener());
+    EXPECT_FALSE(bed.loop.quitting());
+    watchOpener(page);
+    EXPECT_TRUE(bed.loop.quitting());
+    EXPECT_EQ(platform::fs::readFile(opened()).valueOr(""), "1:" + page->destination().string() + "\n");
+    EXPECT_EQ(platform::fs::readFile(page->destination()).value(), release::installer());
+    EXPECT_FALSE(markerWritten(100));  // the package itself is never run
+    auto requests = server.requests();
+    std::sort(requests.begin(), requests.end());
+    EXPECT_EQ(requests, (std::vector<std::string>{"GET /releases/2.1.0/setup.deb",
+                                                  "GET /releases/2.1.0/setup.deb.sig"}));
+}
+
+TEST_F(PackageUpdate, ATamperedPackageIsNotHandedOverAndThePageSaysWhy) {
+    announce("2.1.0", release::installer() + "tampered", release::signature(), "setup.deb");
+    Page* page = open();
+    download(page);
+    bed.loop.advance(Page::POLL_MS);
+    EXPECT_FALSE(page->watchingOpener());
+    bed.loop.runOnce(100);
+    EXPECT_FALSE(bed.loop.quitting());
+    EXPECT_EQ(label(page, "notice"), Page::NOT_VERIFIED_TEXT);
+    EXPECT_FALSE(platform::fs::exists(opened()));
+}
+
+TEST_F(PackageUpdate, WhenNothingCanOpenThePackageThePageSaysWhereTheCheckedPackageLies) {
+    test::ScopedEnv failing("ORBILO_TEST_OPENER_STATUS", "3");  // xdg-open: no method available
+    announce("2.1.0", release::installer(), release::signature(), "setup.deb");
+    Page* page = open();
+    download(page);
+    bed.loop.advance(Page::POLL_MS);
+    watchOpener(page);
+    EXPECT_FALSE(bed.loop.quitting());
+    EXPECT_FALSE(page->watchingOpener());
+    EXPECT_TRUE(platform::fs::exists(opened()));
+    EXPECT_EQ(label(page, "notice"), std::string(Page::NOT_OPENED_TEXT) + page->destination().string());
+}
+
+TEST_F(PackageUpdate, WithoutAnOpenerToStartThePageSaysWhereTheCheckedPackageLies) {
+    test::ScopedEnv missing(platform::system::FileOpener::SETTING, (folder / "no-opener").string());
+    announce("2.1.0", release::installer(), release::signature(), "setup.deb");
+    Page* page = open();
+    download(page);
+    bed.loop.advance(Page::POLL_MS);
+    EXPECT_FALSE(page->polling());
+    EXPECT_FALSE(page->watchingOpener());
+    EXPECT_FALSE(bed.loop.quitting());
+    EXPECT_EQ(label(page, "notice"), std::string(Page::NOT_OPENED_TEXT) + page->destination().string());
+}
+
+TEST_F(PackageUpdate, AnOpenerStillAtWorkAfterItsGraceTimeCountsAsHandedOver) {
+    folder.write("opener", "#!/bin/sh\nsleep 30\n");
+    announce("2.1.0", release::installer(), release::signature(), "setup.deb");
+    Page* page = open();
+    download(page);
+    bed.loop.advance(Page::POLL_MS);
+    bed.loop.advance(Page::OPENER_GRACE_MS - Page::OPENER_WATCH_MS);
+    EXPECT_FALSE(bed.loop.quitting());
+    bed.loop.advance(Page::OPENER_WATCH_MS);
+    EXPECT_TRUE(bed.loop.quitting());
 }
 
 }  // namespace

@@ -148,3 +148,30 @@ TEST(Files, AsynchronousReadSkipsAGoneReceiver) {
     EXPECT_TRUE(loop.runUntil([&] { return later; }, 5000));
     EXPECT_FALSE(called);
 }
+
+TEST(Files, TheApplicationFolderIsFoundBesideInstalledAndBuiltPrograms) {
+    test::TempDir root;
+    const std::string descriptor = "<application><versionNumber>1.0.0</versionNumber></application>";
+    // Everything in one folder.
+    root.write("flat/application.xml", descriptor);
+    EXPECT_EQ(fs::findApplicationDirectory(root / "flat"), root / "flat");
+    // Installed under a prefix: PREFIX/bin/orbilo and PREFIX/share/orbilo.
+    root.write("prefix/bin/orbilo", "");
+    root.write("prefix/share/orbilo/application.xml", descriptor);
+    EXPECT_EQ(fs::findApplicationDirectory(root / "prefix/bin"), root / "prefix/share/orbilo");
+    // A build folder whose cache names the source tree, for BUILD/bin and BUILD/tools/x.
+    root.write("source/application.xml", descriptor);
+    root.write("build/CMakeCache.txt", "# CMake cache\nCMAKE_HOME_DIRECTORY:INTERNAL=" + (root / "elsewhere").string() +
+                                           "\nOrbilo_SOURCE_DIR:STATIC=" + (root / "source").string() + "\n");
+    root.write("build/bin/orbilo", "");
+    root.write("build/tools/x/tool", "");
+    EXPECT_EQ(fs::findApplicationDirectory(root / "build/bin"), root / "source");
+    EXPECT_EQ(fs::findApplicationDirectory(root / "build/tools/x"), root / "source");
+    // A cache naming a folder without the application, or no clue at all: the program's own folder.
+    root.write("stale/CMakeCache.txt", "Orbilo_SOURCE_DIR:STATIC=" + (root / "gone").string() + "\n");
+    root.write("stale/bin/orbilo", "");
+    if (!fs::exists("/usr/share/orbilo/application.xml")) {
+        EXPECT_EQ(fs::findApplicationDirectory(root / "stale/bin"), root / "stale/bin");
+        EXPECT_EQ(fs::findApplicationDirectory(root / "prefix"), root / "prefix");
+    }
+}

@@ -69,3 +69,31 @@ TEST(System, TraceIsOneLine) {
     sys::setTraceSink(previous);
     EXPECT_EQ(got, "two lines");
 }
+
+TEST(System, TheDescriptionSettingReplacesTheSystemsOwnExactly) {
+    const std::string own = sys::systemOsDescription();
+    {
+        test::ScopedEnv set(sys::OS_DESCRIPTION_SETTING, "Windows 10");
+        EXPECT_EQ(sys::osDescription(), "Windows 10");
+        EXPECT_EQ(sys::systemOsDescription(), own);
+    }
+    {
+        test::ScopedEnv set(sys::OS_DESCRIPTION_SETTING, " iPhone OS 17 ");
+        EXPECT_EQ(sys::osDescription(), " iPhone OS 17 ");
+    }
+    test::ScopedEnv empty(sys::OS_DESCRIPTION_SETTING, "");
+    EXPECT_EQ(sys::osDescription(), own);
+}
+
+TEST(System, ADesktopBuildIsADesktopUnlessTheSettingSaysOtherwise) {
+    EXPECT_TRUE(sys::builtForDesktop());
+    struct Case {
+        const char* setting;
+        bool desktop;
+    };
+    for (const Case& c : {Case{"", true}, Case{"1", true}, Case{"yes", true}, Case{"0", false},
+                          Case{"false", false}, Case{"no", false}}) {
+        test::ScopedEnv set(sys::DESKTOP_SETTING, c.setting);
+        EXPECT_EQ(sys::desktop(), c.desktop) << '"' << c.setting << '"';
+    }
+}

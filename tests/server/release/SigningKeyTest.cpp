@@ -61,6 +61,16 @@ TEST_F(SigningKeyTest, ASignedReleaseVerifiesWithThePublicKeyText) {
                                     read(folder / "1.1.0" / "setup.apk.sig")));
 }
 
+TEST_F(SigningKeyTest, ADebianPackageAloneMakesARelease) {
+    SigningKey key = SigningKey::generate();
+    std::filesystem::create_directories(folder / "2.1.0");
+    std::ofstream(folder / "2.1.0" / "setup.deb", std::ios::binary) << "!<arch>\ndebian-binary";
+    EXPECT_EQ(ReleaseSigner::signFolder(key, folder / "2.1.0"),
+              std::vector<std::filesystem::path>{folder / "2.1.0" / "setup.deb"});
+    EXPECT_TRUE(SigningKey::verify(key.publicKeyHex(), "!<arch>\ndebian-binary",
+                                   read(folder / "2.1.0" / "setup.deb.sig")));
+}
+
 TEST_F(SigningKeyTest, AnExistingKeyIsNeverOverwritten) {
     SigningKey::generate().save(folder / "k", folder / "k.pub");
     std::string before = read(folder / "k");
