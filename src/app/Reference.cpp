@@ -16,6 +16,10 @@
 #include "common/exercising/PointerE.h"
 #include "common/exercising/PointerK.h"
 #include "common/exercising/SingleSelection.h"
+#include "pages/theater/challenge/Challenge.h"
+#include "pages/theater/challenge/Close.h"
+#include "pages/theater/challenge/Next.h"
+#include "pages/theater/challenge/Question.h"
 #include "common/dropTable/Option.h"
 #include "common/dropTable/OptionTable.h"
 #include "pages/library/Bag.h"
@@ -85,6 +89,13 @@ void Reference::registerClasses() {
     r.add<common::exercising::DefaultSelection>("common.exercising.DefaultSelection");
     r.add<common::exercising::PointerK>("common.exercising.PointerK");
     r.add<common::exercising::PointerE>("common.exercising.PointerE");
+
+    // theater: worked examples and the after-class challenge
+    r.add<pages::theater::challenge::Challenge>("pages.theater.challenge.Challenge");
+    r.add<pages::theater::challenge::Question>("pages.theater.challenge.Question");
+    r.add<pages::theater::challenge::Next>("pages.theater.challenge.Next");
+    r.add<pages::theater::challenge::Close>("pages.theater.challenge.Close");
+
 }
 
 }  // namespace app
