@@ -20,6 +20,8 @@
 #include "pages/theater/challenge/Close.h"
 #include "pages/theater/challenge/Next.h"
 #include "pages/theater/challenge/Question.h"
+#include "pages/theater/example/Example.h"
+#include "pages/theater/example/TimeCounter.h"
 #include "common/dropTable/Option.h"
 #include "common/dropTable/OptionTable.h"
 #include "pages/library/Bag.h"
@@ -95,6 +97,8 @@ void Reference::registerClasses() {
     r.add<pages::theater::challenge::Question>("pages.theater.challenge.Question");
     r.add<pages::theater::challenge::Next>("pages.theater.challenge.Next");
     r.add<pages::theater::challenge::Close>("pages.theater.challenge.Close");
+    r.add<pages::theater::example::Example>("pages.theater.example.Example");
+    r.add<pages::theater::example::TimeCounter>("pages.theater.example.TimeCounter");
 
 }
 

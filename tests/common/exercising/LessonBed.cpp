@@ -72,6 +72,15 @@ LessonServer::LessonServer() : server_(std::make_unique<httplib::Server>()) {
         }
         response.set_content(found->second, "application/json");
     });
+    // Any picture of a worked example: the same small page for every name.
+    server_->Get(R"(/pages/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
+        {
+            std::lock_guard lock(mutex_);
+            fetched_.push_back(request.matches[1]);
+        }
+        response.set_content(readAll(stdfs::path(ORBILO_SOURCE_DIR) / "assets/material/example/button/Next@2x.png"),
+                             "image/png");
+    });
     server_->Get(R"(/media/(.*))", [](const httplib::Request& request, httplib::Response& response) {
         const stdfs::path file = stdfs::path(ORBILO_SOURCE_DIR) / "assets" / std::string(request.matches[1]);
         if (std::string(request.matches[1]).find("..") != std::string::npos || !stdfs::is_regular_file(file)) {
@@ -96,6 +105,15 @@ std::string LessonServer::apiURL() const {
 
 std::string LessonServer::media(const std::string& assetFile) const {
     return "http://127.0.0.1:" + std::to_string(port_) + "/media/" + assetFile;
+}
+
+std::string LessonServer::page(const std::string& name) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/pages/" + name;
+}
+
+std::vector<std::string> LessonServer::fetched() const {
+    std::lock_guard lock(mutex_);
+    return fetched_;
 }
 
 void LessonServer::answer(const std::string& path, const Json& answer) {

@@ -63,6 +63,11 @@ public:
     // ("material/exercising/button/Sac@2x.png").
     std::string media(const std::string& assetFile) const;
 
+    // The address of a worked-example page: every name under /pages/ is served one small
+    // picture, and the names fetched are recorded (decoded), in order.
+    std::string page(const std::string& name) const;
+    std::vector<std::string> fetched() const;
+
     void answer(const std::string& path, const Json& answer);
     std::vector<Request> requests(const std::string& path) const;
 
@@ -73,6 +78,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, std::string> answers_;
     std::vector<Request> seen_;
+    std::vector<std::string> fetched_;
 };
 
 class LessonBed {

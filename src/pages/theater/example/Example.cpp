@@ -1,0 +1,133 @@
+#include "pages/theater/example/Example.h"
+
+#include "common/exercising/TemplateMaker.h"
+#include "events/ExampleEventType.h"
+#include "events/FadingEventType.h"
+#include "orvex/events/ButtonEventType.h"
+#include "orvex/events/EventTarget.h"
+#include "orvex/factory/Factory.h"
+#include "orvex/ui/elements/label/Label.h"
+#include "orvex/ui/elements/picture/Picture.h"
+#include "pages/theater/data/ExampleTable.h"
+#include "platform/WeakRef.h"
+
+namespace pages::theater::example {
+
+using Json = nlohmann::ordered_json;
+
+Example::Example() {
+    onAfterCreateChildren(this, &Example::childrenCreated);
+    attachEvent(orvex::events::ButtonEventType::CLICK, this, &Example::clicked);
+    attachEvent(events::ExampleEventType::TIME_OUT, this, &Example::timedOut);
+    attachEvent(events::ExampleEventType::CLOSE, this, &Example::otherExampleDue, orvex::events::EventTarget::STAGE);
+    attachEvent(events::FadingEventType::FADE_OUT_COMPLETED, this, &Example::fadedOut);
+    bindDataInput(std::string(PROVIDER),
+                  [this](const orvex::ui::elements::element::DataBinding::Answer& answer, const std::string&) {
+                      answered(answer);
+                  });
+}
+
+std::string Example::getPictureURL(const std::string& first, int index) {
+    if (index <= 0)
+        return first;
+    const auto dot = first.rfind('.');
+    if (dot == std::string::npos)
+        return first;
+    return first.substr(0, dot) + " (" + std::to_string(index + 1) + ")" + first.substr(dot);
+}
+
+void Example::childrenCreated(orvex::events::OVEvent&) {
+    setAlpha(0);
+    fadeIn();
+    auto* table = data::ExampleTable::instance();
+    auto example = table ? table->getCurrentExample() : nullptr;
+    if (!example) {
+        // Nothing to show: end on a later frame, after the player has paused for this page.
+        platform::WeakRef<Example> self(this);
+        orvex::factory::Factory::instance().addFrameTick([self] {
+            if (Example* page = self.get())
+                page->leave();
+        });
+        return;
+    }
+    Json parameter;
+    parameter["ExerciseIDList"] = example->questionID;
+    outputData(parameter, std::string(PROVIDER), false, true);
+}
+
+void Example::answered(const orvex::ui::elements::element::DataBinding::Answer& answer) {
+    const Json* entry = nullptr;
+    if (answer && answer->is_object()) {
+        auto data = answer->find("Data");
+        if (data != answer->end() && data->is_object()) {
+            auto list = data->find("ExerciseDetailList");
+            if (list != data->end() && list->is_array() && !list->empty() && list->front().is_object())
+                entry = &list->front();
+        }
+    }
+    if (!entry) {
+        leave();
+        return;
+    }
+    auto count = entry->find("ImageCount");
+    count_ = count != entry->end() && count->is_number() ? count->get<int>() : 0;
+    auto address = entry->find("ExerciseContentsImageURL");
+    first_ = address != entry->end() && address->is_string() ? address->get<std::string>() : std::string();
+    index_ = 0;
+    showPage();
+}
+
+void Example::showPage() {
+    if (auto* label = dynamic_cast<orvex::ui::elements::label::Label*>(findChild(INDEX)))
+        label->setText(std::to_string(index_ + 1) + " / " + std::to_string(count_));
+    if (auto* picture = dynamic_cast<orvex::ui::elements::picture::Picture*>(findChild(PICTURE)))
+        picture->loadURLContent(getPictureURL(first_, index_));
+}
+
+void Example::clicked(orvex::events::OVEvent& event) {
+    const std::string name = event.dataA.toText();
+    if (name == NEXT) {
+        if (index_ < count_ - 1) {
+            ++index_;
+            showPage();
+        }
+    } else if (name == PREV) {
+        if (count_ > 1 && index_ > 0) {
+            --index_;
+            showPage();
+        }
+    } else if (name == CONTINUE && enabled_) {
+        enabled_ = false;
+        leave();
+    }
+}
+
+void Example::timedOut(orvex::events::OVEvent&) {
+    if (leaving_)
+        return;
+    enabled_ = true;
+    if (auto* counter = findChild(COUNTER))
+        counter->removeFromStage();
+    common::exercising::makeFromTemplate(CONTINUE_TEMPLATE, this);
+}
+
+void Example::leave() {
+    if (leaving_)
+        return;
+    leaving_ = true;
+    if (auto* table = data::ExampleTable::instance())
+        table->clearCurrentExample();
+    sendEvent(events::ExampleEventType::CLOSED, true);
+    fadeOut();
+}
+
+void Example::otherExampleDue(orvex::events::OVEvent&) {
+    removeFromStage();
+}
+
+void Example::fadedOut(orvex::events::OVEvent& event) {
+    if (event.origin() == this)
+        removeFromStage();
+}
+
+}  // namespace pages::theater::example
