@@ -204,6 +204,7 @@ void StreamSession::present(const Show& show) {
         }
         shownSerial_ = serial;
         shownEnd_ = picture->pts + picture->duration;
+        shownPts_ = picture->pts;
         pictures_.pop();
         break;
     }
@@ -372,6 +373,9 @@ void StreamSession::readLoop() {
                 continue;
             }
             // The end, or a connection that broke or stalled: what has arrived plays out.
+            if (got != AVERROR_EOF) {
+                dataLost_ = true;
+            }
             reachEnd(got == AVERROR_EOF);
             continue;
         }
@@ -483,6 +487,16 @@ void StreamSession::judgeBuffer() {
         if (audioDone && videoDone) {
             stopped_ = true;
             updateGate();
+            // The last picture is let go half a frame early and the audio clock trails the
+            // device: the position of a play that ran out is where its data ends.
+            const double end = bufferedEnd();
+            if (std::isfinite(end)) {
+                const double length = metadata_.length;
+                const double at = length > 0 ? std::min(end, length) : end;
+                if (at > clock_.get()) {
+                    clock_.set(at, audioIndex_ >= 0 ? audioPackets_.serial() : videoPackets_.serial());
+                }
+            }
             post(VideoStreamEvent::PlaybackStopped);
         }
     }

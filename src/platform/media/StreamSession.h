@@ -70,6 +70,11 @@ public:
     // Started (opened) and not yet played to its end.
     bool playing() const;
     bool opened() const { return opened_.load(); }
+    // The connection failed (broke, timed out, or a seek could not reach the data) before all
+    // of the data arrived: the BufferFlushed that follows ends a broken download, not the file.
+    bool dataLost() const { return dataLost_.load(); }
+    // Media seconds of the picture present() showed last; negative before the first one.
+    double shownTime() const { return shownPts_; }
 
     // Once per loop frame: hands the picture that is due now to show (when it changed), and
     // judges the buffer, which the read thread cannot do while it waits for the network.
@@ -164,6 +169,7 @@ private:
     std::atomic<float> volume_{1.0f};
     std::atomic<std::int64_t> bytesLoaded_{0};
     std::atomic<std::int64_t> bytesTotal_{0};
+    std::atomic<bool> dataLost_{false};
     // Serial of the newest picture / sample chunk the decoder threads have published.
     std::atomic<int> videoOutputSerial_{-1};
     std::atomic<int> audioOutputSerial_{-1};
@@ -173,6 +179,7 @@ private:
     // present() only.
     int shownSerial_ = -1;
     double shownEnd_ = 0;
+    double shownPts_ = -1;
 };
 
 }  // namespace platform::media

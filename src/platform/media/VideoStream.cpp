@@ -119,6 +119,14 @@ VideoMetadata VideoStream::metadata() const {
     return session_ ? session_->metadata() : VideoMetadata{};
 }
 
+bool VideoStream::dataLost() const {
+    return session_ && session_->dataLost();
+}
+
+double VideoStream::pictureTime() const {
+    return session_ ? session_->shownTime() : -1.0;
+}
+
 bool VideoStream::isPaused() const {
     return session_ && session_->paused();
 }

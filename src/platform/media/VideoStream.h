@@ -64,6 +64,12 @@ public:
     double length() const;            // seconds; 0 until the metadata says
     VideoMetadata metadata() const;
     bool isOpen() const { return session_ != nullptr; }
+    // The download broke off before all data arrived (a server that went away, a connection
+    // reset or timed out, a seek the server no longer answers). Set before the BufferFlushed
+    // it causes; false again at the next play().
+    bool dataLost() const;
+    // Media seconds of the picture on the plane; negative before the first one of this play.
+    double pictureTime() const;
     bool isPaused() const;
 
 private:

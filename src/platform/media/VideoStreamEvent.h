@@ -17,7 +17,8 @@ enum class VideoStreamEvent {
     Metadata,         // length, size and streams are known (VideoStream::metadata)
     BufferFull,       // enough data is buffered: playback runs (unless paused)
     BufferEmpty,      // starved while playing: playback waits for data
-    BufferFlushed,    // all data has arrived (or the connection ended): the rest plays out
+    BufferFlushed,    // all data has arrived (or the connection ended; VideoStream::dataLost
+                      // tells a broken download from the end of the file): the rest plays out
     Paused,
     Unpaused,
     SeekStarted,

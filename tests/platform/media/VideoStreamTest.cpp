@@ -239,6 +239,9 @@ TEST_P(FullPlayTest, PlaysToTheEndWithNotificationsInOrder) {
     EXPECT_EQ(stream.bytesLoaded(), size);
     EXPECT_GE(stream.currentTime(), c.length - 0.3);
     EXPECT_LE(stream.currentTime(), meta.length);
+    // A play that ran out stands where its data ends: the whole length.
+    EXPECT_NEAR(stream.currentTime(), meta.length, 0.05);
+    EXPECT_FALSE(stream.dataLost());
     // In real time, not as fast as the machine can decode.
     EXPECT_GE(r.secondsBetween(E::BufferFull, E::PlaybackStopped), 0.8 * c.length);
     if (c.video) {
@@ -422,6 +425,9 @@ TEST_F(VideoStreamTest, ATruncatedVideoPlaysWhatArrivedAndStops) {
         EXPECT_GT(streams[i]->currentTime(), 0.5);
         EXPECT_LT(streams[i]->currentTime(), 4.0);
     }
+    // The dropped connection broke the download off; the short file simply ended.
+    EXPECT_TRUE(streams[0]->dataLost());
+    EXPECT_FALSE(streams[1]->dataLost());
 }
 
 TEST_F(VideoStreamTest, StarvingWhilePlayingReportsBufferEmptyUntilDataArrives) {
