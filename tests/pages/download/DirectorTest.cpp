@@ -164,7 +164,7 @@ TEST_F(DirectorTest, VideoNamesComeFromTheAddress) {
     ASSERT_EQ(task.videos().size(), 3u);
     EXPECT_EQ(task.videos()[0]->name(), "clip-1.mp4");
     EXPECT_EQ(task.videos()[1]->name(), "clip.mp4");
-    EXPECT_EQ(task.videos()[2]->name(), "");
+    EXPECT_TRUE(task.videos()[2]->name().starts_with("video-")) << "an address without a last segment names its file";
     EXPECT_EQ(task.videos()[0]->task(), &task);
     EXPECT_FALSE(task.addVideo("clip.mp4", 3));
     EXPECT_EQ(task.findVideo("clip.mp4")->status(), Video::READY);

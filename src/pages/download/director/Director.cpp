@@ -57,7 +57,8 @@ Director& Director::instance() {
     return *director;
 }
 
-Director::Director(std::filesystem::path storageDirectory) : DirectoryLoader(std::move(storageDirectory)) {}
+Director::Director(std::filesystem::path storageDirectory, FileLoader* loader)
+    : DirectoryLoader(std::move(storageDirectory)), loader_(loader) {}
 
 Director::~Director() = default;
 
@@ -75,7 +76,8 @@ std::shared_ptr<Director::LoadingTask> Director::createTask(int courseID, int to
                                                             std::optional<std::int64_t> time) {
     LoadingTask::Course course = courseSource_ ? courseSource_() : LoadingTask::Course{};
     const std::int64_t created = time && *time >= 0 ? *time : now();
-    auto task = std::make_shared<LoadingTask>(std::move(course), courseID, topicID, path, picture, created);
+    auto task =
+        std::make_shared<LoadingTask>(std::move(course), courseID, topicID, path, picture, created, loader_);
     task->setFile(taskFile(courseID, topicID));
     tasks_.push_back(task);
     return task;
@@ -94,6 +96,21 @@ std::shared_ptr<Director::LoadingTask> Director::findOrCreateTask(int courseID, 
     if (auto task = findTask(courseID, topicID))
         return task;
     return createTask(courseID, topicID, path, picture);
+}
+
+void Director::deleteTask(const std::shared_ptr<LoadingTask>& task) {
+    if (!task)
+        return;
+    // Held here: the list may hold the last reference.
+    const std::shared_ptr<LoadingTask> held = task;
+    if (auto it = std::find(tasks_.begin(), tasks_.end(), held); it != tasks_.end())
+        tasks_.erase(it);
+    held->earse();
+    held->destroy();
+    if (!held->file().empty())
+        if (auto removed = platform::fs::removeFile(held->file()); !removed)
+            platform::system::trace("download: can't delete the task file " + held->file().string() + ": " +
+                                    removed.error().message);
 }
 
 std::filesystem::path Director::taskFile(int courseID, int topicID) const {

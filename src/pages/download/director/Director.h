@@ -7,6 +7,9 @@
 //   createTask(...)                 a new task, appended
 //   findTask(courseID, topicID)     the first task of that course and topic
 //   findOrCreateTask(...)
+//   deleteTask(task)                out of the list, its view reset, its downloads
+//                                   stopped, its file deleted (so it does not come back
+//                                   at the next start); its videos stay in "videos/"
 //
 // A new task takes its version, grade and subject from the course last opened: the
 // course source (set by the application to read its global state "gb2" to "gb4";
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "pages/download/director/DirectoryLoader.h"
+#include "pages/download/loadTask/FileLoader.h"
 #include "pages/download/loadTask/LoadingTask.h"
 
 namespace pages::download::director {
@@ -28,13 +32,15 @@ namespace pages::download::director {
 class Director : public DirectoryLoader {
 public:
     using LoadingTask = pages::download::loadTask::LoadingTask;
+    using FileLoader = pages::download::loadTask::FileLoader;
     using TaskList = std::vector<std::shared_ptr<LoadingTask>>;
     using CourseSource = std::function<LoadingTask::Course()>;
 
     // The director of the application's storage directory, created on first use.
     static Director& instance();
 
-    explicit Director(std::filesystem::path storageDirectory);
+    // loader null: the application's file loader (its tasks download through it).
+    explicit Director(std::filesystem::path storageDirectory, FileLoader* loader = nullptr);
     ~Director() override;
 
     void setCourseSource(CourseSource source) { courseSource_ = std::move(source); }
@@ -48,6 +54,9 @@ public:
     std::shared_ptr<LoadingTask> findTask(int courseID, int topicID) const;
     std::shared_ptr<LoadingTask> findOrCreateTask(int courseID, int topicID, const std::string& path,
                                                   const std::string& picture);
+    // Removes the task wherever it stands (if it is listed), then earse and destroy on it,
+    // and deletes its file.
+    void deleteTask(const std::shared_ptr<LoadingTask>& task);
 
     // The file a task of this course and topic is saved to when it was not read from one.
     std::filesystem::path taskFile(int courseID, int topicID) const;
@@ -59,6 +68,7 @@ protected:
 private:
     static std::int64_t now();
 
+    FileLoader* loader_;
     CourseSource courseSource_;
     TaskList tasks_;
 };

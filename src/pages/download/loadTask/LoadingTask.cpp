@@ -1,28 +1,164 @@
 #include "pages/download/loadTask/LoadingTask.h"
 
+#include <cmath>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include <pugixml.hpp>
 
+#include "events/LoadEventType.h"
+#include "pages/download/loadTask/FileLoader.h"
 #include "platform/fs/Files.h"
+#include "platform/system/Trace.h"
 
 namespace pages::download::loadTask {
 
 LoadingTask::LoadingTask(Course course, int courseID, int topicID, std::string path, std::string picture,
-                         std::int64_t time)
+                         std::int64_t time, FileLoader* loader)
     : VideoCreator(time),
       course_(std::move(course)),
       courseID_(courseID),
       topicID_(topicID),
       path_(std::move(path)),
-      picture_(std::move(picture)) {}
+      picture_(std::move(picture)),
+      loader_(loader) {}
 
-LoadingTask::~LoadingTask() = default;
+LoadingTask::~LoadingTask() {
+    // Videos forget the task first, so their last change reaches no one.
+    const VideoList videos = this->videos();
+    dropVideos();
+    for (const auto& video : videos) loader().removeVideo(video);
+}
+
+FileLoader& LoadingTask::loader() const {
+    return loader_ ? *loader_ : FileLoader::instance();
+}
 
 void LoadingTask::checkLoaded() {
     if (countLoaded() == static_cast<int>(videos().size()))
         status_ = LOADED;
+}
+
+void LoadingTask::attachTarget(Element* element) {
+    target_ = element;
+    tell(ratioText(0));
+}
+
+void LoadingTask::detachTarget(Element* element) {
+    if (element && target_.get() == element)
+        target_.reset();
+}
+
+void LoadingTask::toggle() {
+    switch (status_) {
+    case READY:
+    case ERROR:
+        load();
+        break;
+    case WAIT:
+    case LOADING:
+        stopLoading();
+        break;
+    default:
+        break;
+    }
+}
+
+void LoadingTask::load() {
+    if (status_ == LOADING || status_ == LOADED)
+        return;
+    // A copy: a notification may change the list (the task deleted meanwhile).
+    const VideoList list = videos();
+    for (const auto& video : list) loader().addVideo(video);
+}
+
+void LoadingTask::stopLoading() {
+    const VideoList list = videos();
+    FileLoader& files = loader();
+    // The waiting ones first: taking the downloading one out first would start the next
+    // of this very task only to stop it again.
+    const auto current = files.current();
+    for (const auto& video : list)
+        if (video != current)
+            files.removeVideo(video);
+    for (const auto& video : list)
+        if (video == current)
+            files.removeVideo(video);
+}
+
+void LoadingTask::earse() {
+    if (Element* element = target_.get())
+        element->sendEvent(events::LoadEventType::UPDATE_STATUS, false, READY, "00.0");
+}
+
+void LoadingTask::destroy() {
+    stopLoading();
+    dropVideos();
+    target_.reset();
+}
+
+std::string LoadingTask::ratioText(double ratio) const {
+    return ratioText(ratio, countLoaded(), int(videos().size()));
+}
+
+std::string LoadingTask::ratioText(double ratio, int loaded, int count) {
+    if (count <= 0)
+        return "00.0";
+    if (!std::isfinite(ratio) || ratio < 0)
+        ratio = 0;
+    const double part = ratio < 1 ? ratio + loaded : loaded;
+    // Tenths of a percent: the one decimal, truncated.
+    long long tenths = (long long)std::floor(1000.0 * part / count);
+    if (tenths < 0)
+        tenths = 0;
+    if (tenths >= 1000)
+        return "100";
+    const std::string whole = std::to_string(tenths / 10);
+    const std::string decimal = std::to_string(tenths % 10);
+    if (tenths == 0)
+        return "00.0";
+    if (tenths < 10)
+        return "0." + decimal + "0";  // two significant digits: 0.5 gives 0.50
+    if (tenths < 100)
+        return "0" + whole + "." + decimal;
+    return whole + "." + decimal;
+}
+
+void LoadingTask::tell(const std::string& ratio) {
+    if (Element* element = target_.get())
+        element->sendEvent(events::LoadEventType::UPDATE_STATUS, false, status_, ratio);
+}
+
+void LoadingTask::changedVideoToWait() {
+    if (status_ == WAIT)
+        return;
+    status_ = WAIT;
+    tell(ratioText(0));
+}
+
+void LoadingTask::changedVideoToLoading(double ratio) {
+    status_ = LOADING;
+    tell(ratioText(ratio));
+}
+
+void LoadingTask::changedVideoToLoaded() {
+    if (auto saved = saveToFile(); !saved)
+        platform::system::trace("download: can't save the task " + file_.string() + ": " + saved.error().message);
+    if (countLoaded() >= int(videos().size())) {
+        status_ = LOADED;
+        tell("100");
+    }
+}
+
+void LoadingTask::changedVideoToReady() {
+    status_ = READY;
+    tell(ratioText(0));
+}
+
+void LoadingTask::changedVideoToError() {
+    status_ = ERROR;
+    tell(ratioText(0));
 }
 
 std::string LoadingTask::toXML() const {

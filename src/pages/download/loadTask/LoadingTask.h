@@ -1,26 +1,43 @@
 #pragma once
 // One download task: the videos of one topic of one course, identified by
-// (courseID, topicID).
+// (courseID, topicID), and the one view element that shows it.
+//
+//   status ....... READY 0, WAIT 1, LOADING 2, LOADED 3, ERROR 4; it follows the latest
+//                  report of any of its videos (changedVideoTo...)
+//   toggle ....... READY or ERROR: load; WAIT or LOADING: stopLoading; LOADED: nothing
+//   load ......... unless LOADING or LOADED, every video, in order, to the file loader
+//   stopLoading .. every video out of the file loader (READY)
+//   target ....... told every change: it sends "dlod1" to itself (not bubbling) with the
+//                  status and the ratio text; attachTarget tells it at once
+//   earse ........ the target shows READY "00.0"; the task itself is unchanged
+//   destroy ...... stopLoading, then the videos and the target are dropped
 //
 // Saved form (toXML, one file per task under "director/"):
 //
 //   <task courseid="…" topicid="…" path="…" picture="…" time="…"><ignore/>
 //     <video url="…" status="0..3"/>…</task>
 //
-// Version, grade and subject are not saved.
+// Version, grade and subject are not saved. A video is saved at its status when the
+// file is written; a failed video is saved as READY.
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "orvex/ui/elements/element/Element.h"
 #include "pages/download/loadTask/VideoCreator.h"
 #include "platform/Result.h"
+#include "platform/WeakRef.h"
 
 namespace pages::download::loadTask {
 
+class FileLoader;
+
 class LoadingTask : public VideoCreator {
 public:
+    using Element = orvex::ui::elements::element::Element;
+
     static constexpr int READY = 0;
     static constexpr int WAIT = 1;
     static constexpr int LOADING = 2;
@@ -33,8 +50,10 @@ public:
         int subjectID = 0;
     };
 
+    // loader null: the application's file loader.
     LoadingTask(Course course, int courseID, int topicID, std::string path, std::string picture,
-                std::int64_t time);
+                std::int64_t time, FileLoader* loader = nullptr);
+    // Takes its videos out of the file loader without telling anyone.
     ~LoadingTask() override;
 
     const std::optional<std::string>& version() const { return course_.version; }
@@ -48,6 +67,8 @@ public:
     const std::string& picture() const { return picture_; }
     int status() const { return status_; }
     bool selected() const { return selected_; }
+    Element* target() const { return target_.get(); }
+    FileLoader& loader() const;
 
     void select() { selected_ = true; }
     void unSelect() { selected_ = false; }
@@ -55,6 +76,21 @@ public:
 
     // LOADED when every video is (also with no video at all); no notification.
     void checkLoaded();
+
+    void attachTarget(Element* element);
+    void detachTarget(Element* element);
+
+    void toggle();
+    void load();
+    void stopLoading();
+    void earse();
+    void destroy();
+
+    // The task's percentage with one decimal as a text of four characters ("00.0",
+    // "0.30", "05.3", "37.5") or "100", for a share `ratio` of the video downloading now.
+    std::string ratioText(double ratio) const;
+    // The same for `loaded` of `count` videos complete.
+    static std::string ratioText(double ratio, int loaded, int count);
 
     // The task in its saved form.
     std::string toXML() const;
@@ -66,10 +102,18 @@ public:
     // Replaces the task's file with toXML() in one atomic step.
     platform::Result<void> saveToFile() const;
 
+    void changedVideoToWait() override;
+    void changedVideoToLoading(double ratio) override;
+    void changedVideoToLoaded() override;
+    void changedVideoToReady() override;
+    void changedVideoToError() override;
+
 protected:
     void setStatus(int status) { status_ = status; }
 
 private:
+    void tell(const std::string& ratio);
+
     Course course_;
     int courseID_;
     int topicID_;
@@ -78,6 +122,8 @@ private:
     int status_ = READY;
     bool selected_ = false;
     std::filesystem::path file_;
+    FileLoader* loader_;
+    platform::WeakRef<Element> target_;
 };
 
 }  // namespace pages::download::loadTask

@@ -1,5 +1,6 @@
 #pragma once
-// Base of a download task: its creation time and its videos, at most one per address.
+// Base of a download task: its creation time and its videos, at most one per address,
+// and the notifications its videos send it (changedVideoTo...), which the task fills in.
 
 #include <cstdint>
 #include <memory>
@@ -29,6 +30,13 @@ public:
     // The video of that address, or nullptr.
     std::shared_ptr<Video> findVideo(const std::string& URL) const;
     int countLoaded() const;
+
+    // Called by a video after it changed its status.
+    virtual void changedVideoToWait() {}
+    virtual void changedVideoToLoading(double /*ratio*/) {}
+    virtual void changedVideoToLoaded() {}
+    virtual void changedVideoToReady() {}
+    virtual void changedVideoToError() {}
 
 protected:
     // Each video forgets the task; the list empties.
