@@ -74,8 +74,10 @@ struct Window::Impl : display::StageHost {
     std::unique_ptr<SdlLoopBackend> backend;
     std::uint64_t renderCallback = 0;
     int width = 0, height = 0;  // window points (headless: pixels)
+    int windowedWidth = 1280, windowedHeight = 720;
     double dpi = 96;
     bool keepAwake = true;
+    bool fullscreenWanted = false;
 
     ~Impl() override {
         if (loop) {
@@ -130,18 +132,73 @@ struct Window::Impl : display::StageHost {
         stage->setSize(dw, dh, scale);
     }
 
+    // The bounds of the display the window is on (the first display before it is shown).
+    SDL_Rect displayBounds() const {
+        int index = window ? SDL_GetWindowDisplayIndex(window) : 0;
+        SDL_Rect bounds{0, 0, 0, 0};
+        if (index < 0 || SDL_GetDisplayBounds(index, &bounds) != 0)
+            SDL_GetDisplayBounds(0, &bounds);
+        return bounds;
+    }
+
+    // Full screen that holds with a window manager and without one. The window
+    // first covers the display by itself (borderless, at the display's origin
+    // and size: without a window manager nobody else would place or size it),
+    // then asks for the desktop's full-screen state (a window manager that
+    // grants it keeps that size; one that refuses or resizes it reports the new
+    // size, which the stage follows).
+    void enterFullscreen() {
+        fullscreenWanted = true;
+        const SDL_Rect bounds = displayBounds();
+        if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)
+            SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        if (bounds.w > 0 && bounds.h > 0) {
+            SDL_SetWindowPosition(window, bounds.x, bounds.y);
+            SDL_SetWindowSize(window, bounds.w, bounds.h);
+        }
+        if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            system::trace(std::string("window: full-screen change failed: ") + SDL_GetError());
+    }
+
+    void leaveFullscreen() {
+        fullscreenWanted = false;
+        if (SDL_SetWindowFullscreen(window, 0) != 0)
+            system::trace(std::string("window: full-screen change failed: ") + SDL_GetError());
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+
+    // A display that appeared, went or changed its mode: a full-screen window covers it again.
+    void displayChanged() {
+        if (fullscreenWanted) {
+            const SDL_Rect bounds = displayBounds();
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            if (bounds.w > 0 && (w != bounds.w || h != bounds.h))
+                enterFullscreen();
+        }
+        updateSize();
+    }
+
     void handle(const SDL_Event& e) {
         double scale = contentScale();
         switch (e.type) {
             case SDL_QUIT:
                 loop->quit(0);
                 break;
+            case SDL_DISPLAYEVENT:
+                displayChanged();
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
-                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                         updateSize();
+                        break;
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                        displayChanged();
                         break;
                     case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_RESTORED:
@@ -235,12 +292,22 @@ Result<std::unique_ptr<Window>> Window::create(Loop& loop, const WindowOptions& 
             return Error{0, std::string("window: no display (") + SDL_GetError() + ")"};
         d.videoInitialised = true;
         Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
-        if (options.mode == WindowMode::Fullscreen)
-            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        d.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    options.width, options.height, flags);
+        d.windowedWidth = std::max(1, options.width);
+        d.windowedHeight = std::max(1, options.height);
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+        int openWidth = d.windowedWidth, openHeight = d.windowedHeight;
+        if (options.mode == WindowMode::Fullscreen) {
+            // Opened already covering the display, so no first frame shows at the windowed size.
+            const SDL_Rect bounds = d.displayBounds();
+            if (bounds.w > 0 && bounds.h > 0)
+                x = bounds.x, y = bounds.y, openWidth = bounds.w, openHeight = bounds.h;
+            flags |= SDL_WINDOW_BORDERLESS;
+        }
+        d.window = SDL_CreateWindow(options.title.c_str(), x, y, openWidth, openHeight, flags);
         if (!d.window)
             return Error{0, std::string("window: cannot open (") + SDL_GetError() + ")"};
+        if (options.mode == WindowMode::Fullscreen)
+            d.enterFullscreen();
         auto renderer = render::Renderer::createForWindow(d.window);
         if (!renderer)
             return renderer.error();
@@ -329,8 +396,10 @@ bool Window::fullscreen() const {
 void Window::setFullscreen(bool fullscreen) {
     if (!impl_->window || fullscreen == this->fullscreen())
         return;
-    if (SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-        system::trace(std::string("window: full-screen change failed: ") + SDL_GetError());
+    if (fullscreen)
+        impl_->enterFullscreen();
+    else
+        impl_->leaveFullscreen();
     impl_->updateSize();
 }
 

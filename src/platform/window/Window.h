@@ -5,6 +5,12 @@
 //                  (ORBILO_WINDOWED=1), or headless (ORBILO_HEADLESS=1, or the
 //                  Headless option): no window, software rendering into an
 //                  off-screen target of a settable size.
+//   Full screen .. the window covers its display by itself (borderless, at the
+//                  display's origin and size), then asks the desktop for the
+//                  full-screen state: it covers the screen with a window manager
+//                  and without one (a bare X server). The stage follows the
+//                  drawable size whenever it changes (a window manager that
+//                  resizes or refuses, a display that changes).
 //   Platform ..... Escape leaves full-screen; closing the window quits the loop;
 //                  the display is kept awake; the pointer is captured while a
 //                  button is held; touch arrives as pointer input.

@@ -1,0 +1,275 @@
+#!/usr/bin/env python3
+"""The program full screen on a real X server, with a window manager or without one.
+
+Starts Xvfb (1600x900, black root), optionally openbox, a copy of the seeded
+orbilo-server data on a free port, then the program itself, as a user would:
+no application folder setting, started from a folder of its own. Once the guest
+home page's catalogue has come, a picture of the X root window is taken with
+ImageMagick's import and compared with orbilo-drive's screenshot of the same page
+at 1600x900: the logo and the three choosers along the top, the left column, and
+every border of the screen must be there (a window left at 1280x720 in the
+middle, or a stage laid out larger than its window, fails).
+
+Exit status 0 passed, 1 failed, 77 skipped (Xvfb, import or openbox missing).
+"""
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+WIDTH, HEIGHT = 1600, 900
+# Regions (x, y, width, height) that hold only what does not change on its own:
+# the logo, the choosers and the exit button; the left column with its buttons.
+STILL_REGIONS = {"top band": (0, 0, WIDTH, 120), "left column": (0, 0, 200, HEIGHT)}
+# Mean difference per channel (0-255) allowed between the two renderers.
+MAX_MEAN_DIFFERENCE = 12.0
+
+
+def fail(message):
+    print("FAILED: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def read_ppm(data):
+    """(width, height, bytes) of a binary PPM (P6, maxval 255)."""
+    fields = []
+    at = 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        if data[at:at + 1] == b"#":
+            at = data.index(b"\n", at) + 1
+            continue
+        end = at
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[at:end])
+        at = end
+    if fields[0] != b"P6" or fields[3] != b"255":
+        raise ValueError("not an 8-bit binary PPM")
+    return int(fields[1]), int(fields[2]), data[at + 1:]
+
+
+def pixels(png):
+    ppm = subprocess.run(["convert", png, "-alpha", "off", "ppm:-"], check=True, capture_output=True).stdout
+    return read_ppm(ppm)
+
+
+def mean_difference(a, b, region):
+    (wa, _, pa), (wb, _, pb) = a, b
+    x0, y0, w, h = region
+    total = 0
+    count = 0
+    for y in range(y0, y0 + h, 2):
+        ra = (y * wa + x0) * 3
+        rb = (y * wb + x0) * 3
+        rowa = pa[ra:ra + w * 3]
+        rowb = pb[rb:rb + w * 3]
+        total += sum(abs(p - q) for p, q in zip(rowa, rowb))
+        count += len(rowa)
+    return total / max(count, 1)
+
+
+def black_border(picture):
+    """The borders of the screen where the black root shows through (none when covered)."""
+    w, h, p = picture
+    found = []
+    for name, (x, y) in {"top left": (2, 2), "top right": (w - 3, 2), "bottom left": (2, h - 3),
+                         "bottom right": (w - 3, h - 3), "right middle": (w - 3, h // 2),
+                         "bottom middle": (w // 2, h - 3)}.items():
+        at = (y * w + x) * 3
+        if p[at:at + 3] == b"\0\0\0":
+            found.append(name)
+    return found
+
+
+class Processes:
+    def __init__(self):
+        self.running = []
+
+    def start(self, arguments, log, **kwargs):
+        process = subprocess.Popen(arguments, stdout=log, stderr=subprocess.STDOUT, start_new_session=True,
+                                   **kwargs)
+        self.running.append(process)
+        return process
+
+    def stop_all(self):
+        for process in reversed(self.running):
+            if process.poll() is None:
+                os.killpg(process.pid, signal.SIGTERM)
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    os.killpg(process.pid, signal.SIGKILL)
+                    process.wait()
+
+
+def start_xvfb(processes, work):
+    read_end, write_end = os.pipe()
+    log = open(os.path.join(work, "xvfb.log"), "w")
+    processes.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{WIDTH}x{HEIGHT}x24", "-br",
+                     "-nolisten", "tcp"], log, pass_fds=(write_end,))
+    os.close(write_end)
+    number = b""
+    deadline = time.time() + 20
+    while not number.endswith(b"\n") and time.time() < deadline:
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read_end)
+    if not number.strip():
+        fail("Xvfb did not start (see xvfb.log)")
+    return ":" + number.decode().strip()
+
+
+def wait_for_window_manager(display):
+    deadline = time.time() + 15
+    while time.time() < deadline:
+        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=dict(os.environ, DISPLAY=display),
+                             capture_output=True, text=True).stdout
+        if "window id" in out:
+            return
+        time.sleep(0.1)
+    fail("openbox did not take the screen")
+
+
+def start_server(processes, server, seeded, work):
+    # The database is the run's own; the media is shared and read only.
+    seeded = os.path.abspath(seeded)
+    data = os.path.join(work, "server-data")
+    os.makedirs(data)
+    shutil.copy(os.path.join(seeded, "orbilo.db"), data)
+    media = os.path.join(seeded, "media")
+    if os.path.isdir(media):
+        os.symlink(media, os.path.join(data, "media"))
+    log_path = os.path.join(work, "server.log")
+    processes.start([server, "--port", "0", "--data", data, "--quiet"], open(log_path, "w"))
+    deadline = time.time() + 20
+    while time.time() < deadline:
+        with open(log_path) as f:
+            m = re.search(r"listening on [^ :]+:(\d+)", f.read())
+        if m:
+            return f"http://127.0.0.1:{m.group(1)}/api/"
+        time.sleep(0.05)
+    fail("orbilo-server did not start (see server.log)")
+
+
+def clean_environment(**settings):
+    env = {k: v for k, v in os.environ.items() if not k.startswith("ORBILO_") and not k.startswith("SDL_")}
+    env.update(settings)
+    return env
+
+
+def window_size(display):
+    """(width, height) of the window titled Orbilo, or None."""
+    out = subprocess.run(["xwininfo", "-display", display, "-name", "Orbilo"], capture_output=True,
+                         text=True).stdout
+    w = re.search(r"Width: (\d+)", out)
+    h = re.search(r"Height: (\d+)", out)
+    return (int(w.group(1)), int(h.group(1))) if w and h else None
+
+
+def check_windowed(display, program):
+    deadline = time.time() + 20
+    size = None
+    while time.time() < deadline and program.poll() is None:
+        size = window_size(display)
+        if size:
+            break
+        time.sleep(0.2)
+    time.sleep(1)  # a window manager's or the program's late changes
+    size = window_size(display)
+    if size != (1280, 720):
+        fail(f"the window is {size}, not 1280x720")
+    print("a 1280x720 window")
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--orbilo", required=True)
+    parser.add_argument("--drive", required=True)
+    parser.add_argument("--server", required=True)
+    parser.add_argument("--seeded", required=True)
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--window-manager", choices=["none", "openbox"], default="none")
+    parser.add_argument("--windowed", action="store_true", help="ORBILO_WINDOWED=1: a 1280x720 window instead")
+    options = parser.parse_args()
+    for name in ("orbilo", "drive", "server", "seeded", "source", "work"):
+        setattr(options, name, os.path.abspath(getattr(options, name)))
+
+    tools = ["Xvfb", "import", "convert", "xprop", "xwininfo"]
+    tools += ["openbox"] if options.window_manager == "openbox" else []
+    missing = [t for t in tools if shutil.which(t) is None]
+    if missing:
+        print("skipped: " + ", ".join(missing) + " not installed", file=sys.stderr)
+        return SKIP
+
+    shutil.rmtree(options.work, ignore_errors=True)
+    os.makedirs(options.work)
+    processes = Processes()
+    try:
+        api = start_server(processes, options.server, options.seeded, options.work)
+
+        # The reference: the same page drawn by the driver at 1600x900.
+        script = os.path.join(options.work, "reference.drive")
+        with open(script, "w") as f:
+            f.write("wait-event cosr1 20000\nsleep 3000\nframes 20\nscreenshot reference.png\n")
+        storage = tempfile.mkdtemp(dir=options.work)
+        done = subprocess.run([options.drive, "--app", options.source, "--storage", storage, "--api", api,
+                               "--size", f"{WIDTH}x{HEIGHT}", script], cwd=options.work, capture_output=True,
+                              text=True, timeout=120, env=clean_environment(SDL_AUDIODRIVER="dummy"))
+        if done.returncode != 0:
+            fail("the driver could not draw the reference: " + done.stderr)
+        reference = pixels(os.path.join(options.work, "reference.png"))
+
+        display = start_xvfb(processes, options.work)
+        if options.window_manager == "openbox":
+            processes.start(["openbox"], open(os.path.join(options.work, "openbox.log"), "w"),
+                            env=dict(os.environ, DISPLAY=display))
+            wait_for_window_manager(display)
+
+        # Started as a pupil would: no settings but the server's address, from a folder of its own.
+        home = tempfile.mkdtemp(dir=options.work)
+        program_log = open(os.path.join(options.work, "orbilo.log"), "w")
+        program = processes.start([options.orbilo], program_log, cwd=home,
+                                  env=clean_environment(DISPLAY=display, HOME=home, ORBILO_API_URL=api,
+                                                        XDG_DATA_HOME=os.path.join(home, "data"),
+                                                        SDL_AUDIODRIVER="dummy",
+                                                        **({"ORBILO_WINDOWED": "1"} if options.windowed else {})))
+        if options.windowed:
+            return check_windowed(display, program)
+        picture_path = os.path.join(options.work, "root.png")
+        worst = {}
+        deadline = time.time() + 30
+        time.sleep(4)  # the catalogue's answer and its covers
+        while time.time() < deadline:
+            if program.poll() is not None:
+                fail(f"orbilo ended with status {program.returncode} (see orbilo.log)")
+            subprocess.run(["import", "-display", display, "-window", "root", picture_path], check=True)
+            picture = pixels(picture_path)
+            if picture[0] != WIDTH or picture[1] != HEIGHT:
+                fail(f"the root window is {picture[0]}x{picture[1]}")
+            worst = {name: mean_difference(picture, reference, region) for name, region in STILL_REGIONS.items()}
+            uncovered = black_border(picture)
+            if not uncovered and all(d <= MAX_MEAN_DIFFERENCE for d in worst.values()):
+                print(f"covered; mean differences {worst}; picture {picture_path}")
+                return 0
+            time.sleep(0.5)
+        fail(f"the screen does not show the whole page: black at {black_border(picture)}, mean differences "
+             f"{worst} (at most {MAX_MEAN_DIFFERENCE}); see {picture_path} and reference.png")
+    finally:
+        processes.stop_all()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
