@@ -1,17 +1,28 @@
 // The client-side cost of one server call whose answer is the whole catalogue: 1000
-// courses, about 500 KB of JSON.
+// courses, about 500 KB of JSON. The body is read as JSON on a worker of the platform;
+// the loop thread builds the request and takes the finished value.
 //
-//   BM_ClientSideCall ... request building, parsing, the unlock event, delivery to a bound
-//                         element and storing in the response cache (goal: < 10 ms)
-//   BM_Parse ............ the JSON parse alone, for comparison
+//   BM_ClientSideCall ... the loop thread's share once the answer is read: request
+//                         building, the unlock event, delivery to a bound element and
+//                         storing in the response cache
+//   BM_Parse ............ candidate parsers into nlohmann::ordered_json, alone:
+//                         nlohmann's own, simdjson (on demand) building the ordered tree
+//   BM_ReadJsonBody ..... what the worker does with an answer: depth check and parse
 //   BM_CacheHit ......... the cache lookup and the delivery on a later frame
-//   BM_LoopbackCall ..... the whole call through a server on 127.0.0.1 (transport included)
+//   BM_LoopbackCall ..... the whole call through a server on 127.0.0.1, per call:
+//                         loop_cpu_ms, the loop thread's CPU time (transport included),
+//                         and last_byte_ms, from the end of the transfer to the callback.
+//                         Argument 1 reads the body on the loop thread, as the client
+//                         did before, for comparison.
 
 #include <benchmark/benchmark.h>
 
 #include <httplib.h>
 #include <stdlib.h>
 
+#include <time.h>
+
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -31,6 +42,8 @@
 #include "platform/display/Stage.h"
 #include "platform/loop/Loop.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/JsonBody.h"
+#include "platform/net/JsonWorker.h"
 
 namespace {
 
@@ -71,12 +84,50 @@ std::string catalogue() {
 // just arrived.
 class BenchService : public JSONService {
 public:
-    void arrive(DataProvider* provider, const std::string& parameterText, std::string body) {
+    void arrive(DataProvider* provider, const std::string& parameterText, platform::net::JsonBody body) {
         provider_ = provider;
         parameter_ = parameterText;
         method_ = provider->method();
         onAnswer(std::move(body));
     }
+    void arrive(DataProvider* provider, const std::string& parameterText, const std::string& body) {
+        arrive(provider, parameterText, platform::net::readJsonBody(body));
+    }
+};
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Notes when each answer was handed over for reading: the end of its transfer on the
+// loop thread. Reads on the shared pool, or (inline) at once on the loop thread.
+class StampingWorker : public platform::net::JsonWorker {
+public:
+    explicit StampingWorker(bool inlineRead) : inline_(inlineRead) {}
+    void submit(Job job) override {
+        handedOver = SteadyClock::now();
+        auto timed = [this, job = std::move(job)] {
+            const auto start = SteadyClock::now();
+            started = std::chrono::duration<double, std::milli>(start - handedOver).count();
+            job();
+            read = std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+        };
+        if (inline_)
+            timed();
+        else
+            platform::net::JsonWorker::shared().submit(std::move(timed));
+    }
+    SteadyClock::time_point handedOver;
+    // Of the latest answer: from the hand-over to the start of its reading, and the reading.
+    std::atomic<double> started{0};
+    std::atomic<double> read{0};
+
+private:
+    bool inline_;
 };
 
 // A document on a virtual-clock stage, with the catalogue page bound to its provider.
@@ -117,11 +168,17 @@ const std::string PARAMETERS = Json{{"GradeId", 3}, {"SubjectId", 2}, {"VersionI
 void BM_ClientSideCall(benchmark::State& state) {
     Screen screen;
     const std::string body = catalogue();
+    const auto read = platform::net::readJsonBody(body);
     for (auto _ : state) {
+        state.PauseTiming();
+        platform::net::JsonBody answer;
+        answer.kind = read.kind;
+        answer.value = std::make_shared<Json>(*read.value);  // a fresh tree, as the worker gives
+        state.ResumeTiming();
         auto request = JSONLoader::createRequest(METHOD, PARAMETERS, "POST");
         benchmark::DoNotOptimize(request);
         auto service = std::make_shared<BenchService>();
-        service->arrive(screen.provider, PARAMETERS, body);
+        service->arrive(screen.provider, PARAMETERS, std::move(answer));
     }
     if (screen.delivered != 1000 * static_cast<std::size_t>(state.iterations())) {
         state.SkipWithError("an answer was not delivered");
@@ -133,13 +190,27 @@ BENCHMARK(BM_ClientSideCall)->Unit(benchmark::kMillisecond);
 
 void BM_Parse(benchmark::State& state) {
     const std::string body = catalogue();
+    const bool fast = state.range(0) == 1;
+    state.SetLabel(fast ? "simdjson on demand -> ordered_json" : "nlohmann ordered_json::parse");
     for (auto _ : state) {
-        auto parsed = Json::parse(body);
+        auto parsed = fast ? platform::net::parseJsonFast(body) : platform::net::parseJsonPlain(body);
         benchmark::DoNotOptimize(parsed);
+    }
+    if (platform::net::parseJsonFast(body) != platform::net::parseJsonPlain(body))
+        state.SkipWithError("the parsers disagree");
+    state.SetBytesProcessed(static_cast<std::int64_t>(body.size()) * state.iterations());
+}
+BENCHMARK(BM_Parse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ReadJsonBody(benchmark::State& state) {
+    const std::string body = catalogue();
+    for (auto _ : state) {
+        auto read = platform::net::readJsonBody(body);
+        benchmark::DoNotOptimize(read);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(body.size()) * state.iterations());
 }
-BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadJsonBody)->Unit(benchmark::kMillisecond);
 
 void BM_CacheHit(benchmark::State& state) {
     Screen screen;
@@ -186,17 +257,38 @@ void BM_LoopbackCall(benchmark::State& state) {
     {
         Screen screen;
         platform::net::HttpClient client(screen.loop);
+        StampingWorker worker(state.range(0) == 1);
+        client.setJsonWorker(&worker);
+        state.SetLabel(state.range(0) == 1 ? "read on the loop thread" : "read on a worker");
         orvex::net::Server::URL("http://127.0.0.1:" + std::to_string(port) + "/api/");
+        SteadyClock::time_point answered;
+        screen.page->bindDataInput(PROVIDER, [&](const orvex::data::provider::Answer&, const std::string&) {
+            answered = SteadyClock::now();
+        });
+        double loopCpu = 0;
+        double lastByte = 0;
+        double waited = 0;
+        double reading = 0;
         for (auto _ : state) {
             const auto before = screen.delivered;
+            const double cpu = threadCpuMs();
             screen.page->outputData(Json::parse(PARAMETERS), PROVIDER, true, false);
             screen.loop.runUntil([&] { return screen.delivered != before; }, 5000);
+            loopCpu += threadCpuMs() - cpu;
+            lastByte += std::chrono::duration<double, std::milli>(answered - worker.handedOver).count();
+            waited += worker.started;
+            reading += worker.read;
         }
+        const double calls = double(state.iterations());
+        state.counters["loop_cpu_ms"] = loopCpu / calls;
+        state.counters["last_byte_ms"] = lastByte / calls;
+        state.counters["worker_wait_ms"] = waited / calls;
+        state.counters["read_ms"] = reading / calls;
     }
     server.stop();
     listening.join();
 }
-BENCHMARK(BM_LoopbackCall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoopbackCall)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

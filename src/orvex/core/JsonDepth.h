@@ -1,15 +1,14 @@
 #pragma once
-// Guards the JSON parser against outside texts nested so deeply that parsing
-// them would exhaust the stack: counts array and object depth outside strings.
+// The depth guard of outside JSON texts (answers, table files) lives in the
+// platform, where answers are read off the loop thread; the framework uses it
+// under its own names.
 
-#include <string_view>
+#include "platform/net/JsonDepth.h"
 
 namespace orvex::core {
 
-// Deeper than any answer or record the application knows, far below what the
-// parser's recursion can bear.
-inline constexpr int MAX_JSON_DEPTH = 512;
+inline constexpr int MAX_JSON_DEPTH = platform::net::MAX_JSON_DEPTH;
 
-bool jsonNestsDeeperThan(std::string_view text, int limit = MAX_JSON_DEPTH);
+using platform::net::jsonNestsDeeperThan;
 
 }  // namespace orvex::core

@@ -53,6 +53,14 @@ HttpTransfer HttpClient::download(HttpRequest request, std::string filePath, Htt
         core_, core_->start(std::move(request), BodyTarget::File, std::move(filePath), std::move(handlers)));
 }
 
+HttpTransfer HttpClient::fetchJson(HttpRequest request, JsonHandlers handlers) {
+    return HttpTransfer(core_, core_->startJson(std::move(request), std::move(handlers)));
+}
+
+void HttpClient::setJsonWorker(JsonWorker* worker) {
+    core_->jsonWorker = worker != nullptr ? worker : &JsonWorker::shared();
+}
+
 std::size_t HttpClient::activeCount() const {
     return core_->activeCount();
 }

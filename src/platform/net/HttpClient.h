@@ -5,6 +5,10 @@
 //   fetchBytes ..... the body as raw bytes in memory
 //   download ....... the body streamed to a file that appears under its final name only once
 //                    complete; after a failure or an abort nothing is left behind
+//   fetchJson ...... the body as text, read as JSON on a worker (JsonWorker), the value
+//                    handed back to the loop; JSON transfers end, answers and failures
+//                    alike, in the order their transfers ended. The transfer stays active
+//                    (and abortable) until its handler runs.
 //
 // Every transfer follows redirects (http and https only), verifies TLS against the system's
 // certificates, gives up after the connect time-out or after receiving nothing for the stall
@@ -21,6 +25,7 @@
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpTimeouts.h"
 #include "platform/net/HttpTransfer.h"
+#include "platform/net/JsonWorker.h"
 
 namespace platform::net {
 
@@ -42,6 +47,11 @@ public:
     [[nodiscard]] HttpTransfer fetchText(HttpRequest request, HttpHandlers handlers);
     [[nodiscard]] HttpTransfer fetchBytes(HttpRequest request, HttpHandlers handlers);
     [[nodiscard]] HttpTransfer download(HttpRequest request, std::string filePath, HttpHandlers handlers);
+    [[nodiscard]] HttpTransfer fetchJson(HttpRequest request, JsonHandlers handlers);
+
+    // Where JSON answers are read (default: JsonWorker::shared()); for transfers started
+    // afterwards. The worker must outlive them.
+    void setJsonWorker(JsonWorker* worker);
 
     // Transfers started and not yet ended.
     std::size_t activeCount() const;

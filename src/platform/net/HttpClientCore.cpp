@@ -44,11 +44,10 @@ void HttpClientCore::shutdown() {
         loop_.unwatchSocket(watch);
     }
     sockets_.clear();
-    if (timer_) {
-        loop_.stopTimer(timer_);
-        timer_ = {};
-    }
+    timer_.stop();
     ++wakeGeneration_;
+    jsonHandlers_.clear();
+    jsonEndings_.clear();
 }
 
 std::uint64_t HttpClientCore::start(HttpRequest request, BodyTarget target, std::string filePath,
@@ -72,6 +71,100 @@ std::uint64_t HttpClientCore::start(HttpRequest request, BodyTarget target, std:
         failEarly(id, CurlTransfer::curlFailure(CURLE_FAILED_INIT));
     }
     return id;
+}
+
+std::uint64_t HttpClientCore::startJson(HttpRequest request, JsonHandlers handlers) {
+    // The id is known only once the transfer exists; its handlers never run before that.
+    auto slot = std::make_shared<std::uint64_t>(0);
+    std::weak_ptr<HttpClientCore> weak = weak_from_this();
+    HttpHandlers inner;
+    inner.progress = handlers.progress;
+    inner.done = [weak, slot](HttpResponse& response) {
+        if (auto self = weak.lock())
+            self->jsonFinished(*slot, response);
+    };
+    inner.failed = [weak, slot](const HttpFailure& failure) {
+        if (auto self = weak.lock())
+            self->jsonFailed(*slot, failure);
+    };
+    const std::uint64_t id = start(std::move(request), BodyTarget::Text, {}, std::move(inner));
+    *slot = id;
+    jsonHandlers_.emplace(id, std::move(handlers));
+    return id;
+}
+
+void HttpClientCore::jsonFinished(std::uint64_t id, HttpResponse& response) {
+    auto handlers = jsonHandlers_.find(id);
+    if (handlers == jsonHandlers_.end())
+        return;
+    JsonEnding ending;
+    ending.id = id;
+    ending.handlers = std::move(handlers->second);
+    jsonHandlers_.erase(handlers);
+    auto body = std::make_shared<std::string>(std::move(response.body));
+    response.body.clear();
+    ending.response = std::move(response);
+    const bool empty = body->empty();
+    ending.ready = empty;  // nothing to read: it waits only for the answers before it
+    jsonEndings_.push_back(std::move(ending));
+    if (empty) {
+        deliverJson();
+        return;
+    }
+    std::weak_ptr<HttpClientCore> weak = weak_from_this();
+    const std::uint64_t loopId = loop_.id();
+    jsonWorker->submit([weak, loopId, id, body]() mutable {
+        JsonBody read = readJsonBody(*body);
+        body.reset();
+        Loop::postTo(loopId, [weak, id, read]() mutable {
+            if (auto self = weak.lock())
+                self->jsonRead(id, std::move(read));
+        });
+    });
+}
+
+void HttpClientCore::jsonFailed(std::uint64_t id, const HttpFailure& failure) {
+    auto handlers = jsonHandlers_.find(id);
+    if (handlers == jsonHandlers_.end())
+        return;
+    JsonEnding ending;
+    ending.id = id;
+    ending.handlers = std::move(handlers->second);
+    jsonHandlers_.erase(handlers);
+    ending.ready = true;
+    ending.failure = failure;
+    jsonEndings_.push_back(std::move(ending));
+    deliverJson();
+}
+
+void HttpClientCore::jsonRead(std::uint64_t id, JsonBody body) {
+    if (closed_)
+        return;
+    for (JsonEnding& ending : jsonEndings_) {
+        if (ending.id == id) {
+            ending.body = std::move(body);
+            ending.ready = true;
+            deliverJson();
+            return;
+        }
+    }
+    // Aborted while it was being read.
+}
+
+// NOTE: only the front may go: an answer read early waits for every answer that ended
+// before it, so services hear them in the order they arrived.
+void HttpClientCore::deliverJson() {
+    std::shared_ptr<HttpClientCore> keep = shared_from_this();
+    while (!closed_ && !jsonEndings_.empty() && jsonEndings_.front().ready) {
+        JsonEnding ending = std::move(jsonEndings_.front());
+        jsonEndings_.pop_front();
+        if (ending.failure) {
+            if (ending.handlers.failed)
+                ending.handlers.failed(*ending.failure);
+        } else if (ending.handlers.done) {
+            ending.handlers.done(ending.response, ending.body);
+        }
+    }
 }
 
 void HttpClientCore::failEarly(std::uint64_t id, HttpFailure failure) {
@@ -107,13 +200,40 @@ void HttpClientCore::remove(std::uint64_t id) {
 }
 
 void HttpClientCore::abort(std::uint64_t id) {
-    if (!closed_) {
-        remove(id);
+    if (closed_) {
+        return;
+    }
+    remove(id);
+    jsonHandlers_.erase(id);
+    for (auto it = jsonEndings_.begin(); it != jsonEndings_.end(); ++it) {
+        if (it->id != id) {
+            continue;
+        }
+        const bool wasFirst = it == jsonEndings_.begin();
+        jsonEndings_.erase(it);
+        if (wasFirst && !jsonEndings_.empty() && jsonEndings_.front().ready) {
+            // The ones it held back go on in a later turn, never inside the caller's abort.
+            std::weak_ptr<HttpClientCore> weak = weak_from_this();
+            loop_.post([weak] {
+                if (auto self = weak.lock()) {
+                    self->deliverJson();
+                }
+            });
+        }
+        return;
     }
 }
 
 bool HttpClientCore::isActive(std::uint64_t id) const {
-    return transfers_.count(id) != 0;
+    if (transfers_.count(id) != 0) {
+        return true;
+    }
+    for (const JsonEnding& ending : jsonEndings_) {
+        if (ending.id == id) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int HttpClientCore::onSocket(CURL*, curl_socket_t fd, int what, void* self, void*) {
@@ -169,10 +289,7 @@ void HttpClientCore::socketRequest(curl_socket_t fd, int what) {
 }
 
 void HttpClientCore::timerRequest(long timeoutMs) {
-    if (timer_) {
-        loop_.stopTimer(timer_);
-        timer_ = {};
-    }
+    timer_.stop();
     const std::uint64_t generation = ++wakeGeneration_;
     if (timeoutMs < 0 || closed_) {
         return;
@@ -189,13 +306,12 @@ void HttpClientCore::timerRequest(long timeoutMs) {
         });
         return;
     }
-    timer_ = loop_.startTimer(timeoutMs, TimerRepeat::Once, [weak, generation] {
+    timer_.start(timeoutMs, TimerRepeat::Once, [weak, generation] {
         auto core = weak.lock();
         if (core && core->wakeGeneration_ == generation) {
-            core->timer_ = {};
             core->drive(CURL_SOCKET_TIMEOUT, 0);
         }
-    });
+    }, &loop_);
 }
 
 void HttpClientCore::drive(curl_socket_t fd, int flags) {

@@ -9,13 +9,17 @@
 #include <curl/curl.h>
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/loop/Loop.h"
+#include "platform/loop/Timer.h"
 #include "platform/net/CurlTransfer.h"
 #include "platform/net/HttpTimeouts.h"
+#include "platform/net/JsonWorker.h"
 
 namespace platform::net {
 
@@ -27,6 +31,9 @@ public:
     HttpClientCore& operator=(const HttpClientCore&) = delete;
 
     std::uint64_t start(HttpRequest request, BodyTarget target, std::string filePath, HttpHandlers handlers);
+    // A text transfer whose body is read as JSON on jsonWorker; its end is handed out in
+    // the order JSON transfers ended.
+    std::uint64_t startJson(HttpRequest request, JsonHandlers handlers);
     void abort(std::uint64_t id);
     bool isActive(std::uint64_t id) const;
     std::size_t activeCount() const { return transfers_.size(); }
@@ -34,6 +41,7 @@ public:
     void shutdown();
 
     HttpTimeouts timeouts;
+    JsonWorker* jsonWorker = &JsonWorker::shared();
 
 private:
     static int onSocket(CURL* easy, curl_socket_t fd, int what, void* self, void* socketData);
@@ -45,12 +53,29 @@ private:
     void failEarly(std::uint64_t id, HttpFailure failure);
     void remove(std::uint64_t id);
 
+    // A JSON transfer that has ended, waiting for its reading (or for the ones before it).
+    struct JsonEnding {
+        std::uint64_t id = 0;
+        JsonHandlers handlers;
+        bool ready = false;
+        HttpResponse response;
+        JsonBody body;
+        std::optional<HttpFailure> failure;
+    };
+    void jsonFinished(std::uint64_t id, HttpResponse& response);
+    void jsonFailed(std::uint64_t id, const HttpFailure& failure);
+    void jsonRead(std::uint64_t id, JsonBody body);
+    void deliverJson();
+
     Loop& loop_;
     CURLM* multi_ = nullptr;
     std::uint64_t nextId_ = 1;
     std::map<std::uint64_t, std::unique_ptr<CurlTransfer>> transfers_;
     std::unordered_map<curl_socket_t, SocketWatchId> sockets_;
-    TimerId timer_;
+    Timer timer_;
+    // Handlers of running JSON transfers, then their endings in the order they ended.
+    std::unordered_map<std::uint64_t, JsonHandlers> jsonHandlers_;
+    std::deque<JsonEnding> jsonEndings_;
     // Invalidates a posted "wake now" once curl has asked for another time-out.
     std::uint64_t wakeGeneration_ = 0;
     bool closed_ = false;

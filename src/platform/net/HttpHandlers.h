@@ -8,6 +8,7 @@
 
 #include "platform/net/HttpFailure.h"
 #include "platform/net/HttpResponse.h"
+#include "platform/net/JsonBody.h"
 
 namespace platform::net {
 
@@ -16,6 +17,15 @@ struct HttpHandlers {
     // report before done has received == total.
     std::function<void(std::uint64_t received, std::uint64_t total)> progress;
     std::function<void(HttpResponse& response)> done;
+    std::function<void(const HttpFailure& failure)> failed;
+};
+
+// The same for an answer read as JSON (fetchJson): done gets the response without its body
+// and the body's reading. Answers and failures of JSON transfers reach their handlers in the
+// order the transfers ended.
+struct JsonHandlers {
+    std::function<void(std::uint64_t received, std::uint64_t total)> progress;
+    std::function<void(HttpResponse& response, JsonBody& body)> done;
     std::function<void(const HttpFailure& failure)> failed;
 };
 

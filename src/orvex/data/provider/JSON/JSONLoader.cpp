@@ -78,18 +78,18 @@ void JSONLoader::load(platform::net::HttpRequest request) {
         }
         return;
     }
-    platform::net::HttpHandlers handlers;
-    handlers.done = [this](platform::net::HttpResponse& response) {
+    platform::net::JsonHandlers handlers;
+    handlers.done = [this](platform::net::HttpResponse&, platform::net::JsonBody& body) {
         auto protector = weak_from_this().lock();
         endTransfer();
-        onAnswer(std::move(response.body));
+        onAnswer(std::move(body));
     };
     handlers.failed = [this](const platform::net::HttpFailure& failure) {
         auto protector = weak_from_this().lock();
         endTransfer();
         onFailure(failure);
     };
-    transfer_ = client->fetchText(std::move(request), std::move(handlers));
+    transfer_ = client->fetchJson(std::move(request), std::move(handlers));
 }
 
 void JSONLoader::endTransfer() {

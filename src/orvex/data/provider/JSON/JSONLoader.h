@@ -1,8 +1,10 @@
 #pragma once
 // Lowest level of a server request: builds the HTTP request of one server method, sends
-// it as a text transfer and, when the transfer ends, takes the request out of the
-// in-flight list before anything else happens (so the busy prompt's unlock, sent later
-// in the same turn, already sees the list without it).
+// it as a JSON transfer (the platform reads the body off the loop thread and hands the
+// answers back in the order they arrived) and, when the transfer ends, takes the request
+// out of the in-flight list before anything else happens (so the busy prompt's unlock,
+// sent later in the same turn, already sees the list without it). A request stays in the
+// list while its answer is being read.
 //
 // One object serves one request; it is owned through std::shared_ptr (the in-flight list,
 // or a deferred delivery) and keeps itself alive while it handles the end of its transfer.
@@ -15,6 +17,7 @@
 #include "platform/net/HttpFailure.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpTransfer.h"
+#include "platform/net/JsonBody.h"
 
 namespace orvex::data::provider::JSON {
 
@@ -47,8 +50,8 @@ protected:
     // Starts the transfer; its end arrives later through onAnswer or onFailure.
     void load(platform::net::HttpRequest request);
 
-    // Called after the request has left the in-flight list.
-    virtual void onAnswer(std::string body) = 0;
+    // Called after the request has left the in-flight list, with the body as read.
+    virtual void onAnswer(platform::net::JsonBody body) = 0;
     virtual void onFailure(const platform::net::HttpFailure& failure) = 0;
 
     std::string method_;

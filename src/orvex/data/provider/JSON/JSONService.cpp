@@ -5,7 +5,6 @@
 #include <memory>
 #include <utility>
 
-#include "orvex/core/JsonDepth.h"
 #include "orvex/data/provider/DataProvider.h"
 
 namespace orvex::data::provider::JSON {
@@ -64,31 +63,26 @@ void JSONService::loadFromServer(const std::string& parameterText, DataProvider*
     load(createRequest(method_, parameter_, type));
 }
 
-void JSONService::onAnswer(std::string body) {
-    if (body.empty()) {
+void JSONService::onAnswer(platform::net::JsonBody body) {
+    using Kind = platform::net::JsonBody::Kind;
+    if (body.kind == Kind::Empty) {
         fail(std::string(NULL_DATA));
         return;
     }
-    if (core::jsonNestsDeeperThan(body)) {
+    if (body.kind == Kind::Invalid || !body.value) {
         fail(std::string(INVALID_JSON));
         return;
     }
-    auto parsed = nlohmann::ordered_json::parse(body, nullptr, false);
-    body = std::string();  // a large body need not live through the delivery
-    if (parsed.is_discarded()) {
-        fail(std::string(INVALID_JSON));
-        return;
-    }
-    if (!parsed.is_object()) {
+    if (!body.value->is_object()) {
         fail(std::string(NOT_AN_OBJECT));
         return;
     }
-    const auto state = stateOf(parsed);
+    const auto state = stateOf(*body.value);
     if (state == 2.0) {
         fail(std::string(INCORRECT_STATE));
         return;
     }
-    Answer answer = std::make_shared<const nlohmann::ordered_json>(std::move(parsed));
+    Answer answer = std::move(body.value);
     if (DataProvider* target = provider_) {
         target->adapterInputData(answer, receiver_, false);
     }

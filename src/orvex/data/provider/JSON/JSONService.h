@@ -43,7 +43,9 @@ public:
     const std::string& parameter() const { return parameter_; }
 
 protected:
-    void onAnswer(std::string body) override;
+    void onAnswer(platform::net::JsonBody body) override;
+    // A body read here, on the calling thread (tools that hand the service a text).
+    void onAnswer(std::string_view body) { onAnswer(platform::net::readJsonBody(body)); }
     void onFailure(const platform::net::HttpFailure& failure) override;
 
 private:

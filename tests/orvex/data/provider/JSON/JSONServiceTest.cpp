@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "orvex/data/cache/DataCache.h"
@@ -12,6 +14,7 @@
 #include "orvex/data/provider/data/JSONTable.h"
 #include "orvex/net/RawHttpCapture.h"
 #include "orvex/net/Server.h"
+#include "platform/net/JsonWorker.h"
 
 namespace {
 
@@ -212,6 +215,102 @@ TEST_F(JSONServiceTest, DeeplyNestedObjectIsRefusedAsInvalid) {
     ASSERT_TRUE(page->outputData(nullptr, name("deepObject")));
     ASSERT_TRUE(settle(2));
     EXPECT_EQ(log.back(), "nterr1 root " + std::string(JSONService::INVALID_JSON) + " Course/DeepObject");
+}
+
+// Keeps the answers handed to it for reading until the test reads them, in any order, on
+// a thread of their own.
+class HeldReads : public platform::net::JsonWorker {
+public:
+    void submit(Job job) override {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
+    std::size_t held() {
+        std::lock_guard lock(mutex_);
+        return jobs_.size();
+    }
+    void read(std::size_t index) {
+        Job job;
+        {
+            std::lock_guard lock(mutex_);
+            job = jobs_.at(index);
+        }
+        std::thread(job).join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<Job> jobs_;
+};
+
+TEST_F(JSONServiceTest, AnswersReachTheirServicesInTheOrderTheyArrivedWhateverOrderTheyAreRead) {
+    struct Case {
+        const char* method;
+        Reply reply;
+        std::string outcome;  // the text of the error, or "" for a delivery
+        bool read;            // handed to the reader (bodies that came with a 2xx status)
+    };
+    std::string deep(600, '[');
+    deep += std::string(600, ']');
+    const Case cases[] = {  // in the order the answers arrive
+        {"Course/Valid", {200, R"({"State":1,"Data":"v"})"}, "", true},
+        {"Course/Deep", {200, deep}, std::string(JSONService::INVALID_JSON), true},
+        {"Course/Empty", {200, ""}, std::string(JSONService::NULL_DATA), false},
+        {"Course/Invalid", {200, R"({"State":1,)"}, std::string(JSONService::INVALID_JSON), true},
+        {"Course/List", {200, "[1,2]"}, std::string(JSONService::NOT_AN_OBJECT), true},
+        {"Course/Broken", {500, R"({"State":1})"}, "#500，Internal Server Error", false},
+        {"Course/Refused", {200, R"({"State":0,"Message":"no"})"}, "", true},
+        {"Course/Second", {200, R"({"State":1,"Data":"s"})"}, "", true},
+    };
+    HeldReads reads;
+    client.setJsonWorker(&reads);
+    std::string tags;
+    for (const Case& c : cases) {
+        tags += dataTag(name(c.method + 7), c.method);
+        api.reply(c.method, c.reply);
+        api.hold(c.method);
+    }
+    auto* page = element("page", tags);
+    for (const Case& c : cases) bind(page, name(c.method + 7));
+    // Called in the opposite order to the arrivals.
+    for (auto c = std::rbegin(cases); c != std::rend(cases); ++c) {
+        ASSERT_TRUE(page->outputData(nullptr, name(c->method + 7)));
+        ASSERT_TRUE(runUntil([&] { return api.waiting(c->method) == 1; }));
+    }
+    log.clear();
+
+    std::size_t running = client.activeCount();
+    std::size_t readsHeld = 0;
+    for (const Case& c : cases) {
+        api.release(c.method);
+        ASSERT_TRUE(runUntil([&] { return client.activeCount() == running - 1; })) << c.method;
+        --running;
+        readsHeld += c.read ? 1 : 0;
+        ASSERT_EQ(reads.held(), readsHeld) << c.method;
+    }
+    ASSERT_EQ(readsHeld, 6u);
+    // The last two to arrive are read first, then the rest backwards: nothing may come out
+    // before the first answer to arrive has been read.
+    for (std::size_t i = readsHeld; i-- > 1;) reads.read(i);
+    loop.runUntil([] { return false; }, 50);
+    EXPECT_TRUE(log.empty()) << joined();
+    EXPECT_TRUE(adapter().hasJSON()) << "calls whose answers wait stay in flight";
+    reads.read(0);
+    ASSERT_TRUE(settle(std::size(cases) + 3));
+
+    std::string expected;
+    for (const Case& c : cases) {
+        const std::string provider = name(c.method + 7);
+        if (c.outcome.empty())
+            expected += "dat2 page " + provider + " " + c.method + "\n" + "call page " +
+                        Json::parse(c.reply.body).dump() + "\n";
+        else
+            expected += "nterr1 root " + c.outcome + " " + c.method + "\n";
+    }
+    EXPECT_EQ(joined(), expected);
+    EXPECT_TRUE(cached("Course/Valid", "null"));
+    EXPECT_TRUE(cached("Course/Second", "null"));
+    EXPECT_FALSE(cached("Course/Refused", "null"));
 }
 
 TEST_F(JSONServiceTest, TheCredentialMethodsAreNeverCached) {

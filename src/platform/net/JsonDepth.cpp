@@ -1,6 +1,6 @@
-#include "orvex/core/JsonDepth.h"
+#include "platform/net/JsonDepth.h"
 
-namespace orvex::core {
+namespace platform::net {
 
 bool jsonNestsDeeperThan(std::string_view text, int limit) {
     int depth = 0;
@@ -28,4 +28,4 @@ bool jsonNestsDeeperThan(std::string_view text, int limit) {
     return false;
 }
 
-}  // namespace orvex::core
+}  // namespace platform::net
