@@ -29,12 +29,15 @@ Session Accounts::registerUser(std::string_view name, std::string_view password)
     user.name = std::string(name);
     user.passwordHash = hasher_.hash(password);
     user.created = clock_.now();
-    auto id = store_.addUser(user);
+    // The user and its token are one write: a sign-up interrupted at any point leaves either the
+    // whole account (whose owner can log in) or nothing, never a name taken without a session.
+    auto [token, record] = tokens_.mint();
+    auto id = store_.addUserWithToken(user, record, tokens_.now());
     if (!id) {
         throw util::Refusal("用户名已存在");
     }
     user.id = *id;
-    return Session{user, tokens_.issue(user.id)};
+    return Session{user, std::move(token)};
 }
 
 Session Accounts::login(std::string_view name, std::string_view password) {

@@ -19,13 +19,20 @@ std::string TokenIssuer::hashOf(std::string_view accessToken) {
     return util::Hex::encode(digest, sizeof digest);
 }
 
-IssuedToken TokenIssuer::issue(std::int64_t userId) {
+std::pair<IssuedToken, store::TokenRecord> TokenIssuer::mint() const {
     unsigned char random[32];
     randombytes_buf(random, sizeof random);
     IssuedToken token{util::Hex::encode(random, sizeof random), clock_.now() + lifetime_};
     sodium_memzero(random, sizeof random);
+    store::TokenRecord record{hashOf(token.accessToken), 0, token.expires};
+    return {std::move(token), std::move(record)};
+}
+
+IssuedToken TokenIssuer::issue(std::int64_t userId) {
+    auto [token, record] = mint();
+    record.userId = userId;
     store_.removeExpiredTokens(clock_.now());
-    store_.addToken({hashOf(token.accessToken), userId, token.expires});
+    store_.addToken(record);
     return token;
 }
 

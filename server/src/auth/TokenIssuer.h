@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "store/Store.h"
 #include "util/Clock.h"
@@ -23,6 +24,9 @@ public:
     TokenIssuer(store::Store& store, const util::Clock& clock, std::int64_t lifetimeSeconds);
 
     IssuedToken issue(std::int64_t userId);
+    // A new token not yet stored, with the record to store for it (userId left 0).
+    std::pair<IssuedToken, store::TokenRecord> mint() const;
+    std::int64_t now() const { return clock_.now(); }
     // The user of an "Authorization: Bearer <token>" header value, if the token is known and current.
     std::optional<std::int64_t> userOf(std::string_view authorization);
 

@@ -1,19 +1,14 @@
 #include "http/RequestLog.h"
 
-#include <httplib.h>
-
-#include <chrono>
 #include <cstdio>
-#include <optional>
+#include <string>
 
 namespace server::http {
 
 namespace {
 
-thread_local std::optional<std::chrono::steady_clock::time_point> startedAt;
-
 // Keeps control characters (which a path may carry, percent-decoded) out of the log line.
-std::string printable(const std::string& text) {
+std::string printable(std::string_view text) {
     std::string clean;
     clean.reserve(text.size());
     for (char c : text) {
@@ -25,24 +20,17 @@ std::string printable(const std::string& text) {
 
 }  // namespace
 
-void RequestLog::started() {
-    startedAt = std::chrono::steady_clock::now();
-}
-
-void RequestLog::finished(const httplib::Request& request, const httplib::Response& response) {
+void RequestLog::finished(std::string_view peer, std::string_view method, std::string_view path, int status,
+                          std::int64_t bytes, std::int64_t micros) {
     std::string took = "-";
-    if (startedAt) {
-        auto micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                            *startedAt)
-                          .count();
+    if (micros >= 0) {
         char text[32];
         std::snprintf(text, sizeof text, "%.1fms", static_cast<double>(micros) / 1000.0);
         took = text;
-        startedAt.reset();
     }
-    std::string bytes = response.get_header_value("Content-Length");
-    log_.line(request.remote_addr + " " + request.method + " " + printable(request.path) + " " +
-              std::to_string(response.status) + " " + (bytes.empty() ? "0" : bytes) + " " + took);
+    log_.line(std::string(peer) + " " + printable(method.empty() ? "-" : method) + " " +
+              printable(path.empty() ? "-" : path) + " " + std::to_string(status) + " " + std::to_string(bytes) +
+              " " + took);
 }
 
 }  // namespace server::http

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "util/Log.h"
+#include <cstdint>
+#include <string_view>
 
-namespace httplib {
-struct Request;
-struct Response;
-}  // namespace httplib
+#include "util/Log.h"
 
 namespace server::http {
 
@@ -15,9 +13,9 @@ class RequestLog {
 public:
     explicit RequestLog(util::Log& log) : log_(log) {}
 
-    // Called when the request has been read and routing starts.
-    static void started();
-    void finished(const httplib::Request& request, const httplib::Response& response);
+    // micros < 0: the time is not known ("-").
+    void finished(std::string_view peer, std::string_view method, std::string_view path, int status,
+                  std::int64_t bytes, std::int64_t micros);
 
 private:
     util::Log& log_;

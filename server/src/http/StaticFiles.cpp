@@ -4,33 +4,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <httplib.h>
-
 #include <algorithm>
-#include <array>
+#include <atomic>
+#include <cstdio>
 #include <memory>
 
 #include "http/ByteRanges.h"
+#include "http/HttpText.h"
 
 namespace server::http {
 
 namespace {
 
-class OpenFile {
-public:
-    explicit OpenFile(int fd) : fd_(fd) {}
-    ~OpenFile() { ::close(fd_); }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    int fd() const { return fd_; }
 
-private:
-    int fd_;
-};
-
-void notFound(httplib::Response& response) {
+void notFound(Response& response) {
     response.status = 404;
-    response.set_content("Not Found", "text/plain");
+    response.setText("Not Found", "text/plain");
+}
+
+std::string boundary() {
+    static std::atomic<unsigned> counter{0};
+    char text[40];
+    std::snprintf(text, sizeof text, "orbilo-ranges-%08x%08x", static_cast<unsigned>(::getpid()), ++counter);
+    return text;
 }
 
 }  // namespace
@@ -98,8 +94,7 @@ const char* StaticFiles::mimeType(const std::filesystem::path& file) {
     return "application/octet-stream";
 }
 
-void StaticFiles::serve(const httplib::Request& request, httplib::Response& response,
-                        std::string_view relative) const {
+void StaticFiles::serve(const Request& request, Response& response, std::string_view relative) const {
     auto file = resolve(relative);
     if (!file) {
         notFound(response);
@@ -117,46 +112,52 @@ void StaticFiles::serve(const httplib::Request& request, httplib::Response& resp
         return;
     }
     auto size = static_cast<std::int64_t>(status.st_size);
-    const char* type = mimeType(*file);
-    response.set_header("Accept-Ranges", "bytes");
+    std::string type = mimeType(*file);
+    response.setHeader("Accept-Ranges", "bytes");
 
-    // NOTE: cpp-httplib applies the parsed ranges itself but does not hold them to the content's
-    // length (a range past the end would read past the file). We hand it ranges already clamped, or
-    // none at all, by replacing what it parsed; the request object is the library's own, not const.
-    auto& ranges = const_cast<httplib::Request&>(request).ranges;
-    if (!ranges.empty()) {
-        ByteRanges::Requested requested;
-        for (auto [first, last] : ranges) {
-            requested.emplace_back(first, last);
-        }
-        ranges.clear();
-        if (requested.size() <= ByteRanges::MOST_RANGES) {
-            auto concrete = ByteRanges::resolve(requested, size);
-            if (!concrete) {
+    // A Range header that is not a byte-range set, or asks for more than MOST_RANGES, is ignored:
+    // the whole file is sent.
+    std::optional<ByteRanges::Concrete> ranges;
+    if (request.hasHeader("Range")) {
+        auto requested = HttpText::parseRanges(request.header("Range"));
+        if (requested && requested->size() <= ByteRanges::MOST_RANGES) {
+            ranges = ByteRanges::resolve(*requested, size);
+            if (!ranges) {
                 response.status = 416;
-                response.set_header("Content-Range", "bytes */" + std::to_string(size));
+                response.setHeader("Content-Range", "bytes */" + std::to_string(size));
                 return;
             }
-            for (auto [start, end] : *concrete) {
-                ranges.emplace_back(static_cast<ssize_t>(start), static_cast<ssize_t>(end));
-            }
         }
     }
-    if (size == 0) {
-        response.set_content("", type);
+    auto contentRange = [size](std::pair<std::int64_t, std::int64_t> range) {
+        return "bytes " + std::to_string(range.first) + "-" + std::to_string(range.second) + "/" +
+               std::to_string(size);
+    };
+    if (!ranges) {
+        response.setHeader("Content-Type", type);
+        if (size > 0) {
+            response.addFile(open, 0, size);
+        }
         return;
     }
-    response.set_content_provider(static_cast<std::size_t>(size), type,
-                                  [open](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                      std::array<char, 64 * 1024> buffer;
-                                      std::size_t want = std::min(length, buffer.size());
-                                      ssize_t got = ::pread(open->fd(), buffer.data(), want,
-                                                            static_cast<off_t>(offset));
-                                      if (got <= 0) {
-                                          return false;
-                                      }
-                                      return sink.write(buffer.data(), static_cast<std::size_t>(got));
-                                  });
+    response.status = 206;
+    if (ranges->size() == 1) {
+        auto range = ranges->front();
+        response.setHeader("Content-Type", type);
+        response.setHeader("Content-Range", contentRange(range));
+        response.addFile(open, range.first, range.second - range.first + 1);
+        return;
+    }
+    std::string separator = boundary();
+    response.setHeader("Content-Type", "multipart/byteranges; boundary=" + separator);
+    for (auto range : *ranges) {
+        response.body.push_back(Response::Piece{"--" + separator + "\r\nContent-Type: " + type +
+                                                    "\r\nContent-Range: " + contentRange(range) + "\r\n\r\n",
+                                                nullptr, 0, 0});
+        response.addFile(open, range.first, range.second - range.first + 1);
+        response.body.push_back(Response::Piece{"\r\n", nullptr, 0, 0});
+    }
+    response.body.push_back(Response::Piece{"--" + separator + "--\r\n", nullptr, 0, 0});
 }
 
 }  // namespace server::http

@@ -4,10 +4,8 @@
 #include <optional>
 #include <string_view>
 
-namespace httplib {
-struct Request;
-struct Response;
-}  // namespace httplib
+#include "http/Request.h"
+#include "http/Response.h"
 
 namespace server::http {
 
@@ -19,7 +17,7 @@ public:
 
     // The file for a path below the folder, if it is a regular file inside it.
     std::optional<std::filesystem::path> resolve(std::string_view relative) const;
-    void serve(const httplib::Request& request, httplib::Response& response, std::string_view relative) const;
+    void serve(const Request& request, Response& response, std::string_view relative) const;
 
     static const char* mimeType(const std::filesystem::path& file);
 

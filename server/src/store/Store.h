@@ -44,6 +44,12 @@ public:
     virtual std::optional<UserRecord> userById(std::int64_t id) = 0;
     // The new user's id, or nothing when the name is taken.
     virtual std::optional<std::int64_t> addUser(const UserRecord& user) = 0;
+    // A sign-up: sweeps the tokens expired by now, adds the user and its first token (whose userId
+    // is the new user's) as one transaction, so that both exist afterwards or neither does. The new
+    // id, or nothing when the name is taken (and nothing is written).
+    // Built on inTransaction, addUser, removeExpiredTokens and addToken.
+    virtual std::optional<std::int64_t> addUserWithToken(const UserRecord& user, const TokenRecord& token,
+                                                         std::int64_t now);
     virtual void setPasswordHash(std::int64_t userId, std::string_view hash) = 0;
 
     virtual void addToken(const TokenRecord& token) = 0;
