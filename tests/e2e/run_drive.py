@@ -17,7 +17,10 @@ any text. The script runs in its own work folder (screenshots land there), with
 a fresh storage folder and the repository as the application directory (with
 "uis", one made of the repository's descriptor and assets and those templates). With
 "server", a copy of the seeded data folder is served on a free port of
-127.0.0.1 and handed to the driver with --api.
+127.0.0.1 and handed to the driver with --api. The server's log is kept as
+server.log in the work folder; the run fails when the server does not end with
+status 0 on SIGTERM (a crash, a sanitizer's exit status, a hang at exit) or its
+log holds a sanitizer report, and the end of the log is shown then.
 """
 
 import argparse
@@ -33,6 +36,10 @@ import time
 
 DIRECTIVE = re.compile(r"^\s*#\s*e2e:\s*(\S+)\s*(.*?)\s*$")
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+# What AddressSanitizer, LeakSanitizer, UndefinedBehaviorSanitizer and ThreadSanitizer write.
+SANITIZER_REPORT = re.compile(r"ERROR: (Address|Leak|Thread|Memory)Sanitizer|WARNING: ThreadSanitizer|"
+                              r"runtime error: |SUMMARY: \w+Sanitizer")
+LOG_TAIL_LINES = 80
 
 
 def read_directives(script):
@@ -88,7 +95,7 @@ def make_app_folder(source, uis, folder):
 class Server:
     """orbilo-server on a free port over a copy of the seeded data folder."""
 
-    def __init__(self, binary, seeded, scratch):
+    def __init__(self, binary, seeded, scratch, log_path):
         data = os.path.join(scratch, "server-data")
         os.makedirs(data)
         if not os.path.exists(os.path.join(seeded, "orbilo.db")):
@@ -98,8 +105,9 @@ class Server:
         for shared in ("media", "releases"):
             if os.path.exists(os.path.join(seeded, shared)):
                 os.symlink(os.path.join(seeded, shared), os.path.join(data, shared))
-        self.log = open(os.path.join(scratch, "server.log"), "w+", encoding="utf-8")
-        self.process = subprocess.Popen([binary, "--port", "0", "--data", data, "--quiet"],
+        self.log_path = log_path
+        self.log = open(log_path, "w+", encoding="utf-8")
+        self.process = subprocess.Popen([binary, "--port", "0", "--data", data],
                                         stdout=self.log, stderr=self.log)
         self.port = self._port()
 
@@ -117,14 +125,31 @@ class Server:
         raise RuntimeError("orbilo-server did not start")
 
     def stop(self):
-        if self.process.poll() is None:
+        """Ends the server; what went wrong with it, or None."""
+        problem = None
+        if self.process.poll() is not None:
+            problem = f"orbilo-server ended during the run with status {self.process.returncode}"
+        else:
             self.process.send_signal(signal.SIGTERM)
             try:
-                self.process.wait(10)
+                status = self.process.wait(10)
+                if status != 0:
+                    problem = f"orbilo-server ended with status {status} on SIGTERM"
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+                problem = "orbilo-server still ran 10 s after SIGTERM"
         self.log.close()
+        with open(self.log_path, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        if problem is None and SANITIZER_REPORT.search(text):
+            problem = "orbilo-server's log holds a sanitizer report"
+        return problem
+
+    def tail(self):
+        with open(self.log_path, encoding="utf-8", errors="replace") as f:
+            lines = f.read().splitlines()
+        return "\n".join(lines[-LOG_TAIL_LINES:])
 
 
 def main():
@@ -157,11 +182,12 @@ def main():
             app = make_app_folder(args.source, directives["uis"], os.path.join(scratch, "app"))
         command = [args.drive, "--app", app, "--storage", storage] + directives["options"]
         server = None
+        server_problem = None
         try:
             if directives["server"]:
                 if not args.server or not args.seeded:
                     sys.exit("this script needs the server: --server and --seeded")
-                server = Server(args.server, args.seeded, scratch)
+                server = Server(args.server, args.seeded, scratch, os.path.join(args.work, "server.log"))
                 command += ["--api", f"http://127.0.0.1:{server.port}/api/"]
             command.append(script)
             env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
@@ -172,7 +198,7 @@ def main():
                 sys.exit(f"orbilo-drive did not end within {args.timeout} s")
         finally:
             if server:
-                server.stop()
+                server_problem = server.stop()
 
     sys.stdout.write(run.stdout)
     sys.stderr.write(run.stderr)
@@ -195,6 +221,9 @@ def main():
         problem = check_expected(expect_file, run.stdout.splitlines())
         if problem:
             failures.append(problem)
+    if server_problem:
+        failures.append(server_problem)
+        print(f"---- the end of {server.log_path}\n{server.tail()}\n----", file=sys.stderr)
     for failure in failures:
         print(f"e2e: {os.path.basename(script)}: {failure}", file=sys.stderr)
     return 1 if failures else 0
