@@ -35,6 +35,16 @@
 #include "pages/login/history/Delete.h"
 #include "pages/login/history/Table.h"
 #include "pages/login/history/UserCard.h"
+#include "pages/notepad/Card.h"
+#include "pages/notepad/Clock.h"
+#include "pages/notepad/Close.h"
+#include "pages/notepad/Date.h"
+#include "pages/notepad/Next.h"
+#include "pages/notepad/Page.h"
+#include "pages/notepad/Question.h"
+#include "pages/notepad/RangeDropTable.h"
+#include "pages/notepad/Revising.h"
+#include "pages/notepad/Table.h"
 #include "pages/parlour/Page.h"
 #include "pages/signup/Page.h"
 #include "pages/signup/SignDataProvider.h"
@@ -100,6 +110,18 @@ void Reference::registerClasses() {
     r.add<pages::theater::example::Example>("pages.theater.example.Example");
     r.add<pages::theater::example::TimeCounter>("pages.theater.example.TimeCounter");
 
+
+    // notebook: the wrong-question list and revising
+    r.add<pages::notepad::Page>("pages.notepad.Page");
+    r.add<pages::notepad::RangeDropTable>("pages.notepad.RangeDropTable");
+    r.add<pages::notepad::Table>("pages.notepad.Table");
+    r.add<pages::notepad::Card>("pages.notepad.Card");
+    r.add<pages::notepad::Date>("pages.notepad.Date");
+    r.add<pages::notepad::Clock>("pages.notepad.Clock");
+    r.add<pages::notepad::Revising>("pages.notepad.Revising");
+    r.add<pages::notepad::Question>("pages.notepad.Question");
+    r.add<pages::notepad::Next>("pages.notepad.Next");
+    r.add<pages::notepad::Close>("pages.notepad.Close");
 }
 
 }  // namespace app

@@ -1,0 +1,84 @@
+#include "pages/notepad/Revising.h"
+
+#include <memory>
+#include <vector>
+
+#include "Portal.h"
+#include "app/GlobalState.h"
+#include "app/turner/Turner.h"
+#include "common/exercising/TemplateMaker.h"
+#include "events/ExercisingEventType.h"
+#include "events/NotepadEventType.h"
+#include "events/PageEventType.h"
+#include "orvex/events/ButtonEventType.h"
+
+namespace pages::notepad {
+
+using events::PageEventType;
+using orvex::events::OVEvent;
+
+Revising::Revising() {
+    attachEvent(orvex::events::ButtonEventType::CLICK, this, &Revising::back, BACK);
+    attachEvent(events::ExercisingEventType::ANSWER_CORRECTLY, this, &Revising::answered);
+    attachEvent(events::ExercisingEventType::ANSWER_WRONG, this, &Revising::answered);
+    attachEvent(events::ExercisingEventType::NEXT_QUESTION, this, &Revising::nextQuestion);
+    attachEvent(events::NotepadEventType::CLOSE, this, &Revising::back);
+    for (auto type : {PageEventType::TURN_PAGE_IN, PageEventType::TURN_PAGE_IN_COMPLETED, PageEventType::TURN_PAGE_OUT,
+                      PageEventType::TURN_PAGE_OUT_COMPLETED})
+        attachEvent(type, this, &Revising::innerTurn);
+    onAfterCreateChildren(this, &Revising::childrenReady);
+}
+
+long long Revising::listLength() {
+    auto list = app::GlobalState::instance().get(Portal::CURRENT_QUESTIONS).json();
+    return list && list->is_array() ? static_cast<long long>(list->size()) : 0;
+}
+
+long long Revising::currentIndex() {
+    return app::GlobalState::instance().get(Portal::CURRENT_QUESTION_INDEX).toInt();
+}
+
+void Revising::childrenReady(OVEvent&) {
+    showQuestion();
+}
+
+void Revising::showQuestion() {
+    const long long index = currentIndex();
+    if (index < 0 || index >= listLength())
+        return;
+    // Every sheet still here leaves: one that is still sliding out turns to leave from
+    // where it stands.
+    std::vector<orvex::ui::elements::element::Element*> previous;
+    for (int i = 0; i < numChildren(); ++i) {
+        auto* child = dynamic_cast<orvex::ui::elements::element::Element*>(getChildAt(i));
+        if (child && child->name() == QUESTION)
+            previous.push_back(child);
+    }
+    for (auto* sheet : previous)
+        std::make_shared<app::turner::Turner>(sheet, this)->fadeOut(1);
+    auto* sheet = common::exercising::makeFromTemplate(QUESTION_TEMPLATE, this);
+    if (sheet)
+        std::make_shared<app::turner::Turner>(sheet, this)->fadeIn(1);
+}
+
+void Revising::answered(OVEvent&) {
+    const bool more = currentIndex() < listLength() - 1;
+    common::exercising::makeFromTemplate(more ? NEXT_TEMPLATE : CLOSE_TEMPLATE, this);
+}
+
+void Revising::nextQuestion(OVEvent&) {
+    app::GlobalState::instance().set(Portal::CURRENT_QUESTION_INDEX, currentIndex() + 1);
+    showQuestion();
+}
+
+void Revising::back(OVEvent&) {
+    sendEvent(PageEventType::GO_BACK_TO_PAGE, true);
+}
+
+void Revising::innerTurn(OVEvent& event) {
+    // The page's own turns go on up: only the sheets' slides stop here.
+    if (event.origin() != this)
+        event.stopPropagation();
+}
+
+}  // namespace pages::notepad
