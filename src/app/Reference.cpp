@@ -16,12 +16,14 @@
 #include "common/exercising/PointerE.h"
 #include "common/exercising/PointerK.h"
 #include "common/exercising/SingleSelection.h"
+#include "pages/theater/Page.h"
 #include "pages/theater/challenge/Challenge.h"
 #include "pages/theater/challenge/Close.h"
 #include "pages/theater/challenge/Next.h"
 #include "pages/theater/challenge/Question.h"
 #include "pages/theater/example/Example.h"
 #include "pages/theater/example/TimeCounter.h"
+#include "pages/theater/path/Path.h"
 #include "common/dropTable/Option.h"
 #include "common/dropTable/OptionTable.h"
 #include "pages/library/Bag.h"
@@ -101,6 +103,10 @@ void Reference::registerClasses() {
     r.add<common::exercising::DefaultSelection>("common.exercising.DefaultSelection");
     r.add<common::exercising::PointerK>("common.exercising.PointerK");
     r.add<common::exercising::PointerE>("common.exercising.PointerE");
+
+    // theater: the page and its path bar
+    r.add<pages::theater::Page>("pages.theater.Page");
+    r.add<pages::theater::path::Path>("pages.theater.path.Path");
 
     // theater: worked examples and the after-class challenge
     r.add<pages::theater::challenge::Challenge>("pages.theater.challenge.Challenge");

@@ -17,7 +17,8 @@ public:
 
     explicit ConfigTable(const std::string& name);
 
-    // The first record, appended (empty) first when the table has none.
+    // The first record, appended first when the table has none: empty but for the
+    // last viewing kept from earlier runs (LastViewing).
     std::shared_ptr<ConfigData> getConfig();
 };
 

@@ -1,0 +1,55 @@
+#pragma once
+// The theater page's source loading, the level below the page.
+//
+//   "pag7" (turned in) ... asks "getCourseTopic" {"CourseId": currentCourseID}
+//   its answer ........... fills "tpc"; the starting topic is the last viewed one when
+//                          the last viewing is of this course (else, or when it is gone,
+//                          the first topic); it becomes the current topic and its video
+//                          play XML is asked for ("getTopicXml" {"CourseID", "TopicID"})
+//   that answer .......... fills that topic's videos; while it is still the current
+//                          topic, "thtr1" asks the player for the last viewed video, or
+//                          else the topic's first one. No topic or no video: nothing plays.
+//   "thtr2" (started) .... the started video becomes the last viewing of "cfg", which is
+//                          also kept in the storage directory for later runs (LastViewing)
+//
+// Every call answers this element only and may be answered from the response cache. An
+// answer that failed, lacks its fields or holds a play XML that is not well-formed
+// changes nothing in the tables.
+
+#include <memory>
+
+#include "app/data/ConfigTable.h"
+#include "orvex/ui/elements/element/DataBinding.h"
+#include "orvex/ui/elements/element/Element.h"
+#include "pages/theater/data/TopicTable.h"
+#include "platform/WeakRef.h"
+
+namespace pages::theater {
+
+class SourceLoader : public orvex::ui::elements::element::Element {
+public:
+    static constexpr const char* COURSE_TOPIC_PROVIDER = "getCourseTopic";
+    static constexpr const char* TOPIC_XML_PROVIDER = "getTopicXml";
+
+    SourceLoader();
+
+protected:
+    app::data::ConfigData* config() const;
+    data::TopicTable* topics() const;
+
+private:
+    using Answer = orvex::ui::elements::element::DataBinding::Answer;
+
+    void turnedIn(orvex::events::OVEvent& event);
+    void topicsAnswered(const Answer& answer);
+    void topicXmlAnswered(const Answer& answer);
+    void videoStarted(orvex::events::OVEvent& event);
+    void dropReferences(orvex::events::OVEvent& event);
+
+    platform::WeakRef<app::data::ConfigTable> configTable_;
+    platform::WeakRef<data::TopicTable> topicTable_;
+    // The topic whose video play XML was asked for: its answer fills this topic's videos.
+    std::shared_ptr<data::TopicData> requested_;
+};
+
+}  // namespace pages::theater
