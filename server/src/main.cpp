@@ -8,9 +8,9 @@ int main(int argc, char** argv) {
     using server::cli::Arguments;
     using server::cli::Commands;
     try {
-        Arguments arguments(argc, argv, {"serve", "seed", "keygen", "sign-release", "setting", "help"},
+        Arguments arguments(argc, argv, {"serve", "seed", "keygen", "sign-release", "setting", "migrate", "help"},
                             {"port", "data", "public-url", "host", "threads", "utc-offset", "demo-name",
-                             "demo-password", "font", "workers", "key", "public", "dir"},
+                             "demo-password", "font", "workers", "key", "public", "dir", "database", "from"},
                             {"quiet", "help"});
         const std::string& command = arguments.command();
         if (command == "help" || arguments.flag("help")) {
@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
             return Commands::signRelease(arguments);
         if (command == "setting")
             return Commands::setting(arguments);
+        if (command == "migrate")
+            return Commands::migrate(arguments);
         if (!arguments.words().empty()) {
             std::cerr << "unexpected argument " << arguments.words().front() << "\n";
             Commands::usage();

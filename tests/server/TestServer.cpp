@@ -33,11 +33,15 @@ nlohmann::ordered_json envelope(const httplib::Result& result) {
 
 }  // namespace
 
-TestServer::TestServer(Options options) : data_(temporaryFolder()), media_(options.placeholders) {
+TestServer::TestServer(Options options)
+    : database_(options.postgres ? std::make_unique<TestDatabase>() : nullptr),
+      data_(temporaryFolder()),
+      media_(options.placeholders) {
     util::Log seedLog(nullptr);
     if (options.seeded) {
         app::SeedRun::Config seed;
         seed.dataFolder = data_;
+        seed.database = database();
         seed.utcOffsetMinutes = UTC_OFFSET_MINUTES;
         seed.passwordStrength = auth::PasswordHasher::Strength::minimal();
         seed.clock = &clock_;
@@ -45,6 +49,7 @@ TestServer::TestServer(Options options) : data_(temporaryFolder()), media_(optio
     }
     app::ServerConfig config;
     config.dataFolder = data_;
+    config.database = database();
     config.port = 0;
     config.threads = 8;
     config.utcOffsetMinutes = UTC_OFFSET_MINUTES;

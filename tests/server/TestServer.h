@@ -14,6 +14,7 @@
 #include "seed/Catalogue.h"
 #include "seed/Seeder.h"
 #include "server/RecordingMediaGenerator.h"
+#include "server/postgres/TestDatabase.h"
 #include "util/ManualClock.h"
 
 namespace server::testing {
@@ -31,6 +32,9 @@ public:
     struct Options {
         bool placeholders = false;  // write placeholder media files
         bool seeded = true;
+        // Run on a fresh PostgreSQL database of the test cluster; by default only in the
+        // PostgreSQL pass of the tests (ORBILO_TEST_DATABASE=postgres).
+        bool postgres = TestDatabase::wanted();
     };
     TestServer() : TestServer(Options{}) {}
     explicit TestServer(Options options);
@@ -53,6 +57,8 @@ public:
 
     util::ManualClock& clock() { return clock_; }
     const std::filesystem::path& data() const { return data_; }
+    // The PostgreSQL address it runs on; empty on SQLite.
+    std::string database() const { return database_ ? database_->url() : ""; }
     const std::string& url() const { return url_; }
     const seed::Seeder::Result& seeded() const { return seeded_; }
     const RecordingMediaGenerator& media() const { return media_; }
@@ -64,6 +70,7 @@ private:
     void stop();
 
     util::ManualClock clock_{START};
+    std::unique_ptr<TestDatabase> database_;
     std::filesystem::path data_;
     RecordingMediaGenerator media_;
     seed::Seeder::Result seeded_;

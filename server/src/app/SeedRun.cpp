@@ -3,6 +3,8 @@
 #include "app/DataFolder.h"
 #include "auth/Accounts.h"
 #include "auth/TokenIssuer.h"
+#include "store/StoreLocation.h"
+#include "store/postgres/PostgresStore.h"
 #include "store/sqlite/SqliteStore.h"
 #include "util/Calendar.h"
 #include "util/SystemClock.h"
@@ -34,8 +36,7 @@ seed::Seeder::Result SeedRun::run(const Config& config, const seed::Catalogue& c
     const util::Clock& clock = config.clock != nullptr ? *config.clock : systemClock;
     util::Calendar calendar(config.utcOffsetMinutes);
     seed::Seeder::Result result;
-    {
-        store::sqlite::SqliteStore store(side);
+    auto fill = [&](store::Store& store) {
         auth::PasswordHasher hasher(config.passwordStrength);
         auth::TokenIssuer tokens(store, clock, 86400);
         auth::Accounts accounts(store, clock, hasher, tokens);
@@ -46,6 +47,18 @@ seed::Seeder::Result SeedRun::run(const Config& config, const seed::Catalogue& c
                  std::to_string(result.exercises) + " questions, " + std::to_string(result.notebookEntries) +
                  " notebook entries");
         media.generate(result.jobs, folder.media());
+    };
+    if (store::StoreLocation::isPostgres(config.database)) {
+        store::postgres::PostgresStore store(config.database);
+        store.inTransaction([&] {
+            store.clear();
+            fill(store);
+        });
+        return result;
+    }
+    {
+        store::sqlite::SqliteStore store(side);
+        fill(store);
         store.checkpoint();
     }
     removeDatabase(folder.database());

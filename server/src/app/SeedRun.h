@@ -22,6 +22,9 @@ public:
 
     struct Config {
         std::filesystem::path dataFolder;
+        // Empty: the data folder's SQLite file; "postgresql://…": that database, replaced in one
+        // transaction (media included), so a failed seed leaves its previous content.
+        std::string database;
         int utcOffsetMinutes = 0;
         auth::PasswordHasher::Strength passwordStrength = auth::PasswordHasher::Strength::interactive();
         const util::Clock* clock = nullptr;

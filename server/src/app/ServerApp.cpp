@@ -7,6 +7,7 @@
 #include "api/CourseMethods.h"
 #include "api/NotebookMethods.h"
 #include "store/SettingKeys.h"
+#include "store/StoreLocation.h"
 
 namespace server::app {
 
@@ -37,12 +38,12 @@ ServerApp::ServerApp(ServerConfig config)
       clock_(config_.clock != nullptr ? *config_.clock : systemClock_),
       log_(config_.log),
       calendar_(config_.utcOffsetMinutes),
-      store_(folder_.database()),
+      store_(store::StoreLocation(config_.database, folder_.database()).open()),
       hasher_(config_.passwordStrength),
-      tokens_(store_, clock_, tokenLifetime(store_)),
-      accounts_(store_, clock_, hasher_, tokens_),
-      notebook_(store_, clock_, calendar_),
-      context_{store_, accounts_, notebook_, urls_, calendar_, clock_},
+      tokens_(*store_, clock_, tokenLifetime(*store_)),
+      accounts_(*store_, clock_, hasher_, tokens_),
+      notebook_(*store_, clock_, calendar_),
+      context_{*store_, accounts_, notebook_, urls_, calendar_, clock_},
       dispatcher_(methods_, accounts_, log_),
       media_(prepared(folder_.media())),
       releases_(prepared(folder_.releases())) {

@@ -15,7 +15,7 @@
 #include "http/HttpServer.h"
 #include "http/StaticFiles.h"
 #include "notebook/Notebook.h"
-#include "store/sqlite/SqliteStore.h"
+#include "store/Store.h"
 #include "util/Calendar.h"
 #include "util/Log.h"
 #include "util/SystemClock.h"
@@ -34,7 +34,7 @@ public:
     void stop();
 
     const std::string& publicUrl() const { return urls_.base(); }
-    store::Store& store() { return store_; }
+    store::Store& store() { return *store_; }
     util::Log& log() { return log_; }
 
 private:
@@ -44,7 +44,7 @@ private:
     const util::Clock& clock_;
     util::Log log_;
     util::Calendar calendar_;
-    store::sqlite::SqliteStore store_;
+    std::unique_ptr<store::Store> store_;
     auth::PasswordHasher hasher_;
     auth::TokenIssuer tokens_;
     auth::Accounts accounts_;

@@ -12,6 +12,8 @@ namespace server::app {
 
 struct ServerConfig {
     std::filesystem::path dataFolder;
+    // Empty: the SQLite file of the data folder; "postgresql://…": that PostgreSQL database.
+    std::string database;
     std::string host = "127.0.0.1";
     int port = 8080;  // 0: any free port (tests)
     // Scheme, host and port the application reaches the server by; empty: http://127.0.0.1:<port>.

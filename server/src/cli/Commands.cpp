@@ -13,7 +13,8 @@
 #include "seed/DemoCatalogue.h"
 #include "seed/FfmpegMediaGenerator.h"
 #include "seed/FontLocator.h"
-#include "store/sqlite/SqliteStore.h"
+#include "store/StoreLocation.h"
+#include "store/postgres/SqliteToPostgres.h"
 #include "util/Calendar.h"
 #include "util/Log.h"
 
@@ -26,6 +27,15 @@ std::filesystem::path dataFolder(const Arguments& arguments) {
         return *data;
     }
     return app::DataFolder::standard();
+}
+
+// --database, else ORBILO_DATABASE, else nothing (the data folder's SQLite file).
+std::string database(const Arguments& arguments) {
+    if (auto given = arguments.value("database")) {
+        return *given;
+    }
+    const char* setting = std::getenv("ORBILO_DATABASE");
+    return setting != nullptr ? setting : "";
 }
 
 int utcOffset(const Arguments& arguments) {
@@ -42,12 +52,18 @@ std::string environmentOr(const char* name, const char* fallback) {
 void Commands::usage() {
     std::cout << R"(orbilo-server: the Orbilo API server with its demo content
 
+  Every command that opens the database takes --database postgresql://user@host/db (or the setting
+  ORBILO_DATABASE); without it the SQLite file DIR/orbilo.db is used.
+
   orbilo-server [--port P] [--data DIR] [--public-url URL] [--host H] [--threads N] [--utc-offset MIN] [--quiet]
       Serves /api/, /media/ and /releases/. Defaults: port 8080, DIR $XDG_DATA_HOME/orbilo-server,
       URL http://127.0.0.1:P, host 127.0.0.1, 32 threads, the machine's time zone. Stops on SIGTERM.
   orbilo-server seed [--data DIR] [--demo-name NAME] [--demo-password PASSWORD] [--font FILE] [--workers N]
       Builds a fresh database and the demo media (replacing earlier data). The demo pupil is
       $ORBILO_DEMO_NAME / $ORBILO_DEMO_PASSWORD, default "demo" / "orbilo123".
+  orbilo-server migrate --from DIR --database postgresql://...
+      Copies the SQLite database of the data folder DIR, with its ids, into an empty PostgreSQL
+      database. Media stay in DIR/media (or wherever --public-url points).
   orbilo-server setting [--data DIR] KEY [VALUE]
       Shows or sets a setting: release.version, release.url, token.days.
   orbilo-server keygen --key FILE [--public FILE.pub]
@@ -61,6 +77,7 @@ int Commands::serve(const Arguments& arguments) {
     ShutdownSignal signals;
     app::ServerConfig config;
     config.dataFolder = dataFolder(arguments);
+    config.database = database(arguments);
     config.port = arguments.integerOr("port", 8080);
     config.host = arguments.valueOr("host", "127.0.0.1");
     config.publicUrl = arguments.valueOr("public-url", "");
@@ -72,7 +89,8 @@ int Commands::serve(const Arguments& arguments) {
     app::ServerApp server(config);
     int port = server.bind();
     notices.line("orbilo-server listening on " + config.host + ":" + std::to_string(port) +
-                 ", public address " + server.publicUrl() + ", data in " + config.dataFolder.string());
+                 ", public address " + server.publicUrl() + ", data in " + config.dataFolder.string() + ", database " +
+                 store::StoreLocation(config.database, app::DataFolder(config.dataFolder).database()).description());
     std::thread watcher([&] {
         if (signals.wait() != 0) {
             notices.line("stopping");
@@ -90,6 +108,7 @@ int Commands::seed(const Arguments& arguments) {
     util::Log log(&std::cerr);
     app::SeedRun::Config config;
     config.dataFolder = dataFolder(arguments);
+    config.database = database(arguments);
     config.utcOffsetMinutes = utcOffset(arguments);
     std::string name =
         arguments.valueOr("demo-name", environmentOr("ORBILO_DEMO_NAME", app::SeedRun::DEFAULT_PUPIL_NAME));
@@ -146,11 +165,28 @@ int Commands::setting(const Arguments& arguments) {
     }
     app::DataFolder folder(dataFolder(arguments));
     std::filesystem::create_directories(folder.root());
-    store::sqlite::SqliteStore store(folder.database());
+    auto store = store::StoreLocation(database(arguments), folder.database()).open();
     if (words.size() == 2) {
-        store.putSetting(words[0], words[1]);
+        store->putSetting(words[0], words[1]);
     }
-    std::cout << words[0] << " = " << store.setting(words[0]).value_or("") << "\n";
+    std::cout << words[0] << " = " << store->setting(words[0]).value_or("") << "\n";
+    return 0;
+}
+
+int Commands::migrate(const Arguments& arguments) {
+    std::string target = database(arguments);
+    if (!store::StoreLocation::isPostgres(target)) {
+        std::cerr << "migrate needs --database postgresql://... (or ORBILO_DATABASE)\n";
+        return 2;
+    }
+    app::DataFolder source(arguments.value("from") ? std::filesystem::path(*arguments.value("from"))
+                                                   : dataFolder(arguments));
+    auto counts = store::postgres::SqliteToPostgres::run(source.database(), target);
+    for (const auto& [table, rows] : counts) {
+        std::cout << table << ": " << rows << " rows\n";
+    }
+    std::cout << "moved " << source.database().string() << " into "
+              << store::StoreLocation(target, source.database()).description() << "\n";
     return 0;
 }
 

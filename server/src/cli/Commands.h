@@ -12,6 +12,7 @@ public:
     static int keygen(const Arguments& arguments);
     static int signRelease(const Arguments& arguments);
     static int setting(const Arguments& arguments);
+    static int migrate(const Arguments& arguments);
     static void usage();
 };
 
