@@ -50,6 +50,14 @@
 #include "pages/parlour/Page.h"
 #include "pages/signup/Page.h"
 #include "pages/signup/SignDataProvider.h"
+#include "pages/theater/chapter/Chapter.h"
+#include "pages/theater/chapter/table/Challenge.h"
+#include "pages/theater/chapter/table/Information.h"
+#include "pages/theater/chapter/table/Section.h"
+#include "pages/theater/chapter/table/SimpleTopic.h"
+#include "pages/theater/chapter/table/Table.h"
+#include "pages/theater/chapter/table/Topic.h"
+#include "pages/theater/chapter/table/copy/Copy.h"
 #include "common/springPicture/SpringPicture.h"
 #include "orvex/factory/ClassRegistry.h"
 #include "orvex/factory/Reference.h"
@@ -128,6 +136,16 @@ void Reference::registerClasses() {
     r.add<pages::notepad::Question>("pages.notepad.Question");
     r.add<pages::notepad::Next>("pages.notepad.Next");
     r.add<pages::notepad::Close>("pages.notepad.Close");
+
+    // theater: the chapter panel, its list and rows, the topic copy button
+    r.add<pages::theater::chapter::Chapter>("pages.theater.chapter.Chapter");
+    r.add<pages::theater::chapter::table::Table>("pages.theater.chapter.table.Table");
+    r.add<pages::theater::chapter::table::Information>("pages.theater.chapter.table.Information");
+    r.add<pages::theater::chapter::table::Topic>("pages.theater.chapter.table.Topic");
+    r.add<pages::theater::chapter::table::SimpleTopic>("pages.theater.chapter.table.SimpleTopic");
+    r.add<pages::theater::chapter::table::Section>("pages.theater.chapter.table.Section");
+    r.add<pages::theater::chapter::table::Challenge>("pages.theater.chapter.table.Challenge");
+    r.add<pages::theater::chapter::table::copy::Copy>("pages.theater.chapter.table.copy.Copy");
 }
 
 }  // namespace app
