@@ -57,10 +57,12 @@ void ClippingTable::addObjectAt(int index, const orvex::Value& data, const platf
     clips_.insert(clips_.begin() + index, std::make_unique<Clip>(data, rectangle, source, container()));
 }
 
+// NOTE: by identity: two rows the server sent with the same fields are two clips, and the
+// record given is the one a clip was added with, not any record of equal content.
 bool ClippingTable::carries(const Clip& clip, const orvex::Value& objectOrData) {
     if (auto* element = objectOrData.element(); element && element == clip.object())
         return true;
-    return clip.data() == objectOrData;
+    return clip.data().sameAs(objectOrData);
 }
 
 void ClippingTable::deleteObject(const orvex::Value& objectOrData) {

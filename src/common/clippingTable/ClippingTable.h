@@ -14,7 +14,8 @@
 //                        removing or moving clips, and after programmatic rolls.
 //   arrangeObjects ..... a grid: (left, top), then WIDTH to the right, and after span
 //                        clips back to left and HEIGHT down; positions only
-//   deleteObject ....... every clip whose element or data is the value
+//   deleteObject ....... every clip whose element or data is the value (the very record
+//                        added, Value::sameAs; a record of equal content is another one)
 //   indexOfObject ...... the last such clip, or -1
 //   rollToStartingPoint  "eefc1" to itself: the roller puts the container at 0,0
 //

@@ -204,6 +204,21 @@ bool operator==(const Value& a, const Value& b) {
     return false;
 }
 
+bool Value::sameAs(const Value& other) const {
+    if (kind() != other.kind())
+        return false;
+    switch (kind()) {
+        case Kind::Json:
+            return std::get<SharedJson>(data_) == std::get<SharedJson>(other.data_);
+        case Kind::Element: {
+            auto* mine = element();
+            return mine != nullptr && mine == other.element();
+        }
+        default:
+            return *this == other;  // objects compare by identity already; scalars are their value
+    }
+}
+
 double Value::parseNumber(std::string_view text) {
     std::size_t begin = 0, end = text.size();
     while (begin < end && isBlank(text[begin])) ++begin;

@@ -15,6 +15,10 @@
 //                  class between T and Object (dynamic cast).
 //   Equality ..... same kind and same content; JSON by content; elements and
 //                  objects by identity.
+//   sameAs ....... the very same thing: JSON and objects by their shared instance,
+//                  elements by identity (an expired one is nothing's), the other kinds
+//                  by value. Lists of records look records up with it: two records of
+//                  equal content are two records.
 //
 // NOTE: element references are loop-thread only, like the display tree.
 
@@ -119,6 +123,7 @@ public:
     pugi::xml_node xmlNode() const;
 
     friend bool operator==(const Value& a, const Value& b);
+    bool sameAs(const Value& other) const;
 
     // The numeric reading of a text: optional blanks, sign, digits with an
     // optional fraction and exponent, blanks. Blank text is 0; anything else NaN.

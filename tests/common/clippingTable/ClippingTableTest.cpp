@@ -191,6 +191,35 @@ TEST_F(ClippingTableTest, DeletesByDataElementAndPosition) {
     EXPECT_EQ(table->numberObjects(), 0);
 }
 
+// Two server rows with the same fields are two records: each is found and deleted on its
+// own, and a record of equal content that no clip was added with is none of them.
+TEST_F(ClippingTableTest, RecordsOfEqualContentAreFoundAndDeletedOneAtATime) {
+    const nlohmann::ordered_json fields = {{"errorId", 17}, {"title", "分数"}};
+    const orvex::Value first(fields);
+    const orvex::Value second(fields);
+    ASSERT_EQ(first, second) << "equal content";
+    table->addObject(first, {0, 0, 650, 365}, row());
+    table->addObject(second, {0, 0, 650, 365}, row());
+    table->arrangeObjects(0, 0, 0, 400);
+    table->clipClips();
+    EXPECT_EQ(table->indexOfObject(first), 0);
+    EXPECT_EQ(table->indexOfObject(second), 1);
+    EXPECT_EQ(table->indexOfObject(orvex::Value(fields)), -1);
+    table->deleteObject(orvex::Value(fields));
+    EXPECT_EQ(table->numberObjects(), 2);
+
+    platform::WeakRef<orvex::ui::elements::element::Element> firstRow(table->getObject(0));
+    platform::WeakRef<orvex::ui::elements::element::Element> secondRow(table->getObject(1));
+    ASSERT_TRUE(firstRow && secondRow);
+    table->deleteObject(first);
+    ASSERT_EQ(table->numberObjects(), 1);
+    EXPECT_TRUE(table->getObjectData(0).sameAs(second));
+    EXPECT_FALSE(firstRow);
+    EXPECT_TRUE(secondRow) << "the other card stays";
+    EXPECT_EQ(table->indexOfObject(first), -1);
+    EXPECT_EQ(table->indexOfObject(second), 0);
+}
+
 TEST_F(ClippingTableTest, MovingAClipMovesItsElement) {
     fill(4);
     table->clipClips();

@@ -57,6 +57,10 @@ TEST(Value, JsonIsSharedAndComparedByContent) {
     EXPECT_EQ(a.toJson()["State"], 1);
     EXPECT_EQ(Value(3).toJson(), Value::Json(3));
     EXPECT_EQ(Value(Value::SharedJson()), Value());
+    // The same record is the shared instance, not equal content.
+    EXPECT_TRUE(a.sameAs(b));
+    EXPECT_FALSE(a.sameAs(Value(Value::Json::parse(R"({"State":1,"Data":[1,2]})"))));
+    EXPECT_TRUE(Value("x").sameAs(Value("x")));
 }
 
 TEST(Value, ElementsAreWeak) {
@@ -69,8 +73,10 @@ TEST(Value, ElementsAreWeak) {
     EXPECT_EQ(v.element<platform::display::Container>(), child);
     EXPECT_EQ(v.toText(), "card");
     EXPECT_TRUE(v.toBool());
+    EXPECT_TRUE(v.sameAs(Value(child)));
     parent->removeChild(child);
     EXPECT_EQ(v.element(), nullptr);
+    EXPECT_FALSE(v.sameAs(v)) << "a gone element is no record any more";
     EXPECT_FALSE(v.toBool());
     platform::display::DisplayObject::releaseDestroyed();
 }
