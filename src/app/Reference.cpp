@@ -24,6 +24,17 @@
 #include "pages/theater/example/Example.h"
 #include "pages/theater/example/TimeCounter.h"
 #include "pages/theater/path/Path.h"
+#include "pages/theater/movie/Loading.h"
+#include "pages/theater/movie/Player.h"
+#include "pages/theater/play/Board.h"
+#include "pages/theater/play/Duration.h"
+#include "pages/theater/play/Finger.h"
+#include "pages/theater/play/Jump.h"
+#include "pages/theater/play/Play.h"
+#include "pages/theater/play/Pointer.h"
+#include "pages/theater/sound/Board.h"
+#include "pages/theater/sound/Finger.h"
+#include "pages/theater/sound/Pointer.h"
 #include "common/dropTable/Option.h"
 #include "common/dropTable/OptionTable.h"
 #include "pages/library/Bag.h"
@@ -146,6 +157,19 @@ void Reference::registerClasses() {
     r.add<pages::theater::chapter::table::Section>("pages.theater.chapter.table.Section");
     r.add<pages::theater::chapter::table::Challenge>("pages.theater.chapter.table.Challenge");
     r.add<pages::theater::chapter::table::copy::Copy>("pages.theater.chapter.table.copy.Copy");
+
+    // theater: the player, its dashboard, volume board and gesture overlays
+    r.add<pages::theater::movie::Player>("pages.theater.movie.Player");
+    r.add<pages::theater::movie::Loading>("pages.theater.movie.Loading");
+    r.add<pages::theater::play::Board>("pages.theater.play.Board");
+    r.add<pages::theater::play::Duration>("pages.theater.play.Duration");
+    r.add<pages::theater::play::Play>("pages.theater.play.Play");
+    r.add<pages::theater::play::Jump>("pages.theater.play.Jump");
+    r.add<pages::theater::play::Pointer>("pages.theater.play.Pointer");
+    r.add<pages::theater::play::Finger>("pages.theater.play.Finger");
+    r.add<pages::theater::sound::Board>("pages.theater.sound.Board");
+    r.add<pages::theater::sound::Pointer>("pages.theater.sound.Pointer");
+    r.add<pages::theater::sound::Finger>("pages.theater.sound.Finger");
 }
 
 }  // namespace app

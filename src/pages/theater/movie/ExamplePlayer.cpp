@@ -1,0 +1,7 @@
+#include "pages/theater/movie/ExamplePlayer.h"
+
+namespace pages::theater::movie {
+
+ExamplePlayer::ExamplePlayer() = default;
+
+}  // namespace pages::theater::movie

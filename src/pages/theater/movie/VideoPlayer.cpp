@@ -1,0 +1,190 @@
+#include "pages/theater/movie/VideoPlayer.h"
+
+#include <cmath>
+
+#include "events/ChallengeEventType.h"
+#include "events/ExampleEventType.h"
+#include "events/SoundEventType.h"
+#include "events/VideoEventType.h"
+#include "orvex/events/EventTarget.h"
+#include "orvex/events/RadioEventType.h"
+#include "platform/display/Stage.h"
+#include "platform/display/VideoPlane.h"
+
+namespace pages::theater::movie {
+
+using events::ChallengeEventType;
+using events::ExampleEventType;
+using events::SoundEventType;
+using events::VideoEventType;
+using orvex::events::EventTarget;
+using orvex::events::OVEvent;
+using platform::display::ResizeEvent;
+
+VideoPlayer::VideoPlayer() {
+    attachEvent(VideoEventType::VIDEO_STARTED, this, &VideoPlayer::videoStartedPlaying);
+    attachEvent(VideoEventType::PLAY_VIDEO_COMPLETED, this, &VideoPlayer::completePlay);
+    const auto page = EventTarget::PARENT;
+    attachEvent(VideoEventType::PAUSE_VIDEO, this, &VideoPlayer::pauseRequested, page);
+    attachEvent(VideoEventType::RESUME_VIDEO, this, &VideoPlayer::resumeRequested, page);
+    attachEvent(VideoEventType::SEEK_VIDEO, this, &VideoPlayer::seekRequested, page);
+    attachEvent(VideoEventType::JUMP_TO_FIRST_VIDEO, this, &VideoPlayer::firstRequested, page);
+    attachEvent(VideoEventType::JUMP_TO_NEXT_VIDEO, this, &VideoPlayer::nextRequested, page);
+    attachEvent(VideoEventType::JUMP_TO_PREV_VIDEO, this, &VideoPlayer::prevRequested, page);
+    attachEvent(orvex::events::RadioEventType::CLICK, this, &VideoPlayer::toggleVideoQuality, page);
+    attachEvent(SoundEventType::SEEK_VOLUMN, this, &VideoPlayer::volumeRequested, page);
+    attachEvent(SoundEventType::UNMUTE_SOUND, this, &VideoPlayer::volumeRequested, page);
+    attachEvent(SoundEventType::MUTE_SOUND, this, &VideoPlayer::muteRequested, page);
+    attachEvent(ExampleEventType::OPEN, this, &VideoPlayer::pauseRequested, page);
+    attachEvent(ExampleEventType::CLOSED, this, &VideoPlayer::resumeRequested, page);
+}
+
+platform::display::Rect VideoPlayer::scaleVideoPlayer(int windowWidth, int windowHeight) {
+    const int height = static_cast<int>(windowWidth * 0.5625);
+    // Truncated toward zero, also when the window is wider than 16:9 and y is negative.
+    const int y = (windowHeight - height) / 2;
+    return {0, static_cast<double>(y), static_cast<double>(windowWidth), static_cast<double>(height)};
+}
+
+data::TopicTable* VideoPlayer::topics() const {
+    return data::TopicTable::instance();
+}
+
+void VideoPlayer::createdStream() {
+    platform::display::Stage* stage = stageReference();
+    if (!stage)
+        return;
+    plane_ = &stage->videoPlane();
+    planeStage_ = stage;
+    stream()->attachPlane(plane_);
+    attachEvent(ResizeEvent::RESIZE, this, &VideoPlayer::windowResized, stage);
+    fitPlane();
+}
+
+void VideoPlayer::closingStream() {
+    if (planeStage_)
+        detachEvent(ResizeEvent::RESIZE, this, &VideoPlayer::windowResized, planeStage_);
+    if (stream())
+        stream()->attachPlane(nullptr);
+    if (plane_)
+        plane_->clear();
+    plane_ = nullptr;
+    planeStage_ = nullptr;
+}
+
+void VideoPlayer::windowResized(ResizeEvent&) {
+    fitPlane();
+}
+
+void VideoPlayer::fitPlane() {
+    if (plane_ && planeStage_)
+        plane_->setViewport(scaleVideoPlayer(planeStage_->stageWidth(), planeStage_->stageHeight()));
+}
+
+void VideoPlayer::playVideo(const Video& video) {
+    auto* table = topics();
+    if (!video || !table || !stream())
+        return;
+    table->setCurrentVideo(video);
+    const std::string& address = quality_ == 3 ? video->URL3 : quality_ == 2 ? video->URL2 : video->URL1;
+    stream()->play(address);
+    sendEvent(VideoEventType::PLAY_VIDEO, true, video->ID);
+}
+
+void VideoPlayer::videoStartedPlaying(OVEvent& event) {
+    if (event.origin() != this)
+        return;
+    if (pendingPosition_ > 0 && stream()) {
+        stream()->seek(pendingPosition_);
+        pendingPosition_ = 0;
+    }
+}
+
+void VideoPlayer::completePlay(OVEvent& event) {
+    if (event.origin() != this)
+        return;
+    auto* table = topics();
+    if (!table)
+        return;
+    auto topic = table->getCurrentTopic();
+    auto current = table->getCurrentVideo();
+    if (!topic || !current)
+        return;
+    if (topic->videos->isLastVideo(current->ID)) {
+        sendEvent(ChallengeEventType::OPEN, true, topic->ID);
+        return;
+    }
+    playNext();
+}
+
+void VideoPlayer::playNext() {
+    auto* table = topics();
+    auto topic = table ? table->getCurrentTopic() : nullptr;
+    auto current = table ? table->getCurrentVideo() : nullptr;
+    if (topic && current)
+        playVideo(topic->videos->findNextVideo(current->ID));
+}
+
+void VideoPlayer::pauseRequested(OVEvent&) {
+    if (stream())
+        stream()->pause();
+}
+
+void VideoPlayer::resumeRequested(OVEvent&) {
+    if (stream())
+        stream()->resume();
+}
+
+void VideoPlayer::seekRequested(OVEvent& event) {
+    if (stream())
+        stream()->seek(event.dataA.toNumber() * duration());
+}
+
+void VideoPlayer::firstRequested(OVEvent&) {
+    auto* table = topics();
+    auto topic = table ? table->getCurrentTopic() : nullptr;
+    if (topic)
+        playVideo(topic->videos->getFirstVideo());
+}
+
+void VideoPlayer::nextRequested(OVEvent&) {
+    playNext();
+}
+
+void VideoPlayer::prevRequested(OVEvent&) {
+    auto* table = topics();
+    auto topic = table ? table->getCurrentTopic() : nullptr;
+    auto current = table ? table->getCurrentVideo() : nullptr;
+    if (topic && current)
+        playVideo(topic->videos->findPrevVideo(current->ID));
+}
+
+void VideoPlayer::toggleVideoQuality(OVEvent& event) {
+    const std::string name = event.dataA.toText();
+    int wanted = 0;
+    if (name == "quality_1")
+        wanted = 1;
+    else if (name == "quality_2")
+        wanted = 2;
+    else if (name == "quality_3")
+        wanted = 3;
+    if (wanted == 0 || wanted == quality_)
+        return;
+    quality_ = wanted;
+    auto* table = topics();
+    auto current = table ? table->getCurrentVideo() : nullptr;
+    if (!current)
+        return;  // the first video will use it
+    pendingPosition_ = static_cast<int>(std::trunc(time()));
+    playVideo(current);
+}
+
+void VideoPlayer::volumeRequested(OVEvent& event) {
+    setStreamVolume(event.dataA.toNumber());
+}
+
+void VideoPlayer::muteRequested(OVEvent&) {
+    setStreamVolume(0);
+}
+
+}  // namespace pages::theater::movie

@@ -1,0 +1,76 @@
+#pragma once
+// Second level of the player: the video plane, playing a video, quality, navigation, the
+// end of a video and volume.
+//
+//   playVideo (video) ....... the one way a video starts: it becomes the current video of
+//                             "tpc", the stream plays the address of the current quality
+//                             (URL3 for 3, URL2 for 2, URL1 otherwise), "thtr2" (its ID)
+//   requests on the page .... "thtr8" pause, "thtr10" resume, "thtr12" seek to fraction x
+//                             duration, "thtr21" first, "thtr22" next, "thtr23" previous
+//                             (wrapping), "rdo1" quality, "sond3"/"sond5" volume,
+//                             "sond4" volume 0, "exma1" pause, "exma3" resume
+//   quality switch .......... "quality_1" to "quality_3"; another quality restarts the
+//                             current video there and seeks, once it has started, to the
+//                             whole second it had reached (below one second: from 0)
+//   "thtr6" ................. after the topic's last video "exer1" (the topic ID),
+//                             otherwise the next video
+//   viewport ................ scaleVideoPlayer: the whole window width at 16:9, centred
+//                             vertically; again at every window resize
+
+#include <memory>
+#include <string>
+
+#include "orvex/events/OVEvent.h"
+#include "pages/theater/data/TopicTable.h"
+#include "pages/theater/movie/StreamCreator.h"
+#include "platform/display/Geometry.h"
+#include "platform/display/ResizeEvent.h"
+
+namespace platform::display {
+class VideoPlane;
+}
+
+namespace pages::theater::movie {
+
+class VideoPlayer : public StreamCreator {
+public:
+    using Video = data::TopicTable::Video;
+
+    VideoPlayer();
+
+    // The viewport of the video in window pixels for a window of that size.
+    static platform::display::Rect scaleVideoPlayer(int windowWidth, int windowHeight);
+
+    void playVideo(const Video& video);
+    int quality() const { return quality_; }
+    int pendingPosition() const { return pendingPosition_; }
+    platform::display::VideoPlane* plane() const { return plane_; }
+
+protected:
+    data::TopicTable* topics() const;
+    void createdStream() override;
+    void closingStream() override;
+
+private:
+    void videoStartedPlaying(orvex::events::OVEvent& event);
+    void completePlay(orvex::events::OVEvent& event);
+    void pauseRequested(orvex::events::OVEvent& event);
+    void resumeRequested(orvex::events::OVEvent& event);
+    void seekRequested(orvex::events::OVEvent& event);
+    void firstRequested(orvex::events::OVEvent& event);
+    void nextRequested(orvex::events::OVEvent& event);
+    void prevRequested(orvex::events::OVEvent& event);
+    void toggleVideoQuality(orvex::events::OVEvent& event);
+    void volumeRequested(orvex::events::OVEvent& event);
+    void muteRequested(orvex::events::OVEvent& event);
+    void windowResized(platform::display::ResizeEvent& event);
+    void fitPlane();
+    void playNext();
+
+    int quality_ = 3;
+    int pendingPosition_ = 0;
+    platform::display::VideoPlane* plane_ = nullptr;
+    platform::display::Stage* planeStage_ = nullptr;
+};
+
+}  // namespace pages::theater::movie
