@@ -203,6 +203,8 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("--window-manager", choices=["none", "openbox"], default="none")
     parser.add_argument("--windowed", action="store_true", help="ORBILO_WINDOWED=1: a 1280x720 window instead")
+    parser.add_argument("--install", metavar="CMAKE BUILD", nargs=2,
+                        help="run the program as cmake --install puts it into a fresh prefix")
     options = parser.parse_args()
     for name in ("orbilo", "drive", "server", "seeded", "source", "work"):
         setattr(options, name, os.path.abspath(getattr(options, name)))
@@ -216,6 +218,16 @@ def main():
 
     shutil.rmtree(options.work, ignore_errors=True)
     os.makedirs(options.work)
+    if options.install:
+        cmake, build = options.install
+        prefix = os.path.join(options.work, "prefix")
+        subprocess.run([cmake, "--install", build, "--prefix", prefix, "--component", "orbilo"], check=True,
+                       stdout=subprocess.DEVNULL)
+        options.orbilo = os.path.join(prefix, "bin", "orbilo")
+        for installed in ("share/orbilo/application.xml", "share/orbilo/uis/app/App.xml",
+                          "share/applications/orbilo.desktop", "share/icons/hicolor/256x256/apps/orbilo.png"):
+            if not os.path.isfile(os.path.join(prefix, installed)):
+                fail("cmake --install left out " + installed)
     processes = Processes()
     try:
         api = start_server(processes, options.server, options.seeded, options.work)
