@@ -1,9 +1,9 @@
 #include "pages/notepad/Page.h"
 
+#include "app/Desktop.h"
 #include "common/courseTable/Page.h"
 #include "events/PageEventType.h"
 #include "orvex/events/ButtonEventType.h"
-#include "orvex/factory/Factory.h"
 
 namespace pages::notepad {
 
@@ -14,7 +14,7 @@ Page::Page() {
 
 void Page::format(orvex::events::OVEvent& event) {
     pugi::xml_node node = event.dataA.xmlNode();
-    if (node && orvex::factory::Factory::OS() == orvex::factory::Factory::OS_WINDOWS)
+    if (node && app::onDesktop())
         common::courseTable::Page::appendExitButton(node);
 }
 
