@@ -52,6 +52,7 @@
 #include "pages/notepad/Clock.h"
 #include "pages/notepad/Close.h"
 #include "pages/notepad/Date.h"
+#include "pages/notepad/Lesson.h"
 #include "pages/notepad/Next.h"
 #include "pages/notepad/Page.h"
 #include "pages/notepad/Question.h"
@@ -147,6 +148,7 @@ void Reference::registerClasses() {
     r.add<pages::notepad::Question>("pages.notepad.Question");
     r.add<pages::notepad::Next>("pages.notepad.Next");
     r.add<pages::notepad::Close>("pages.notepad.Close");
+    r.add<pages::notepad::Lesson>("pages.notepad.Lesson");
 
     // theater: the chapter panel, its list and rows, the topic copy button
     r.add<pages::theater::chapter::Chapter>("pages.theater.chapter.Chapter");

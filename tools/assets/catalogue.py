@@ -639,6 +639,9 @@ add("material.challenge.button.Close", 160, 60, _big_button("关闭", "close"), 
 add("material.challenge.button.Exit", 160, 60, _big_button("退出", "logout"), note="no questions")
 add("material.notepad.button.Next", 160, 60, _big_button("下一题", "chevron-right", True))
 add("material.notepad.button.Close", 160, 60, _big_button("关闭", "close"), note="after the last question")
+add("material.notepad.button.Lesson", 160, 60,
+    lambda ctx, w, h: p.button(ctx, w, h, "看讲解", style="secondary", icon_name="play", size=24),
+    note="back to the question's lesson")
 
 # Answer buttons sit on the paper sheet: paper look normally, orange once chosen.
 

@@ -3,8 +3,10 @@
 #include "Portal.h"
 #include "app/GlobalState.h"
 #include "common/courseTable/CourseFields.h"
+#include "common/exercising/TemplateMaker.h"
 #include "common/popup/Popup.h"
 #include "orvex/ui/elements/label/Label.h"
+#include "pages/notepad/Lesson.h"
 
 namespace pages::notepad {
 
@@ -58,6 +60,8 @@ void Question::answered(const orvex::ui::elements::element::DataBinding::Answer&
     show("index", indexText(index_, count_));
     show("type", std::to_string(index_ + 1) + ". " + CourseFields::text(d, "QuestionTypeText"));
     show("difficulty", CourseFields::text(d, "QuestionLevelText"));
+    if (Lesson::leadsToLesson(d))
+        common::exercising::makeFromTemplate(Lesson::TEMPLATE, content(), {}, orvex::Value(d));
     auto options = d.find("Options");
     showQuestion(CourseFields::text(d, "QuestionContent"),
                  options != d.end() && options->is_array() ? *options : Json::array(),

@@ -12,7 +12,9 @@
 //
 // then the question picture (QuestionContent), the answer row for Options and, later, the
 // key (QuestionResult) and explanation (QuestionAnalyze) pictures, laid out from the top
-// 300. A refused detail shows the server's Message in a popup and leaves the sheet empty.
+// 300. A detail that names its course and topic also gets the button to its lesson
+// (Lesson) at the top right. A refused detail shows the server's Message in a popup and
+// leaves the sheet empty.
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,7 @@
 #include "pages/notepad/Revising.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Portal.h"
@@ -11,6 +12,8 @@
 #include "events/NotepadEventType.h"
 #include "events/PageEventType.h"
 #include "orvex/events/ButtonEventType.h"
+#include "orvex/factory/Factory.h"
+#include "platform/WeakRef.h"
 
 namespace pages::notepad {
 
@@ -39,6 +42,10 @@ long long Revising::currentIndex() {
 }
 
 void Revising::childrenReady(OVEvent&) {
+    if (std::exchange(leadBack_, false)) {
+        passingThrough_ = true;
+        return;
+    }
     showQuestion();
 }
 
@@ -77,8 +84,21 @@ void Revising::back(OVEvent&) {
 
 void Revising::innerTurn(OVEvent& event) {
     // The page's own turns go on up: only the sheets' slides stop here.
-    if (event.origin() != this)
+    if (event.origin() != this) {
         event.stopPropagation();
+        return;
+    }
+    if (event.type() == PageEventType::TURN_PAGE_IN_COMPLETED && passingThrough_)
+        turnedIn();
+}
+
+void Revising::turnedIn() {
+    // On a later frame: the turn that brought this page in is still completing.
+    platform::WeakRef<Revising> self(this);
+    orvex::factory::Factory::instance().addFrameTick([self] {
+        if (Revising* page = self.get())
+            page->sendEvent(PageEventType::GO_BACK_TO_PAGE, true);
+    });
 }
 
 }  // namespace pages::notepad

@@ -15,6 +15,10 @@
 // and is removed; a new sheet (notepad.Question) slides in from the right. An index
 // outside the list (an empty list: the clock pressed before its answer) shows no sheet:
 // the back button is the way out.
+//
+// From a sheet the pupil may go to the question's lesson (Lesson): the theater then lies
+// on top of this page in the history. The revising page that the theater's back button
+// builds again shows nothing and, once in place, goes back once more: to the notebook.
 
 #include <string_view>
 
@@ -39,12 +43,20 @@ public:
 
     void showQuestion();
 
+    // The next revising page to be made leads straight back to the notebook (once).
+    static void leadBackToNotebook() { leadBack_ = true; }
+    bool passingThrough() const { return passingThrough_; }
+
 private:
     void childrenReady(orvex::events::OVEvent& event);
     void answered(orvex::events::OVEvent& event);
     void nextQuestion(orvex::events::OVEvent& event);
     void back(orvex::events::OVEvent& event);
     void innerTurn(orvex::events::OVEvent& event);
+    void turnedIn();
+
+    static inline bool leadBack_ = false;
+    bool passingThrough_ = false;
 };
 
 }  // namespace pages::notepad

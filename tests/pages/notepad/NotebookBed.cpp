@@ -37,7 +37,7 @@ std::string readFile(const stdfs::path& path) {
 // factory would load them.
 void addTemplates(orvex::factory::Factory& factory) {
     const stdfs::path uis = stdfs::path(ORBILO_SOURCE_DIR) / "uis";
-    for (const char* folder : {"common/dropTable", "common/exercising", "common/popup", "notepad"}) {
+    for (const char* folder : {"common/courseTable", "common/dropTable", "common/exercising", "common/popup", "notepad"}) {
         std::vector<stdfs::path> files;
         for (const auto& file : stdfs::directory_iterator(uis / folder))
             if (file.is_regular_file() && file.path().extension() == ".xml")
