@@ -7,6 +7,7 @@
 #include "pages/theater/data/ExampleTable.h"
 #include "pages/theater/data/VideoPlayXml.h"
 
+namespace lesson_data_test {
 namespace {
 
 using pages::theater::data::ExampleTable;
@@ -104,3 +105,4 @@ TEST_F(ExampleTableTest, TheCurrentExampleOutlivesARebuild) {
 }
 
 }  // namespace
+}  // namespace lesson_data_test

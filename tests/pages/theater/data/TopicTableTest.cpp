@@ -6,6 +6,7 @@
 #include "pages/theater/data/TopicTable.h"
 #include "pages/theater/data/VideoPlayXml.h"
 
+namespace lesson_data_test {
 namespace {
 
 using pages::theater::data::TopicTable;
@@ -109,3 +110,4 @@ TEST_F(TopicTableTest, CurrentTopicAndVideoStayReadableAfterTheirRecordsAreRepla
 }
 
 }  // namespace
+}  // namespace lesson_data_test

@@ -6,6 +6,7 @@
 #include "pages/theater/data/VideoCollection.h"
 #include "pages/theater/data/VideoPlayXml.h"
 
+namespace lesson_data_test {
 namespace {
 
 using pages::theater::data::VideoCollection;
@@ -99,9 +100,11 @@ TEST(VideoCollectionTest, PlayXmlThatIsNotWellFormedGivesNothing) {
 }
 
 }  // namespace
+}  // namespace lesson_data_test
 
 #include "pages/theater/chapter/table/SectionData.h"
 
+namespace lesson_data_test {
 namespace {
 
 TEST(VideoCollectionTest, SectionDataCarriesTheVideoWithItsTopicAndIndent) {
@@ -116,3 +119,4 @@ TEST(VideoCollectionTest, SectionDataCarriesTheVideoWithItsTopicAndIndent) {
 }
 
 }  // namespace
+}  // namespace lesson_data_test

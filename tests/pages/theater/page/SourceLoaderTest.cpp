@@ -11,7 +11,7 @@
 #include "pages/theater/page/TheaterFixture.h"
 #include "platform/fs/Files.h"
 
-namespace theater_test {
+namespace theater_page_test {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -175,4 +175,4 @@ TEST_F(SourceLoaderTest, ADamagedLastViewingFileReadsAsNone) {
 }
 
 }  // namespace
-}  // namespace theater_test
+}  // namespace theater_page_test

@@ -17,7 +17,7 @@
 #include "orvex/ui/controls/ControlsTestbed.h"
 #include "pages/theater/data/ExampleTable.h"
 
-namespace theater_test {
+namespace theater_page_test {
 
 namespace stdfs = std::filesystem;
 
@@ -216,4 +216,4 @@ std::string TheaterFixture::tracesJoined() const {
     return all;
 }
 
-}  // namespace theater_test
+}  // namespace theater_page_test

@@ -26,7 +26,7 @@
 #include "platform/system/Trace.h"
 #include "support/TempDir.h"
 
-namespace theater_test {
+namespace theater_page_test {
 
 // The example and challenge stand-ins built so far: "<template> <data>".
 std::vector<std::string>& madePages();
@@ -87,4 +87,4 @@ private:
     std::vector<platform::display::ListenerId> listeners_;
 };
 
-}  // namespace theater_test
+}  // namespace theater_page_test

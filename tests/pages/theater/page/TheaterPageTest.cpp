@@ -9,7 +9,7 @@
 #include "pages/theater/Page.h"
 #include "pages/theater/page/TheaterFixture.h"
 
-namespace theater_test {
+namespace theater_page_test {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -93,4 +93,4 @@ TEST_F(TheaterPageTest, ExamplesAndChallengesOpenAsTheLastChildrenOfThePage) {
 }
 
 }  // namespace
-}  // namespace theater_test
+}  // namespace theater_page_test

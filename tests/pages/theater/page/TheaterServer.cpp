@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-namespace theater_test {
+namespace theater_page_test {
 
 TheaterServer::TheaterServer() : server_(std::make_unique<httplib::Server>()) {
     server_->set_keep_alive_max_count(1);
@@ -82,4 +82,4 @@ std::vector<Request> TheaterServer::requests(const std::string& path) const {
     return found;
 }
 
-}  // namespace theater_test
+}  // namespace theater_page_test

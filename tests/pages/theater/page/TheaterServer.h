@@ -16,7 +16,7 @@ namespace httplib {
 class Server;
 }
 
-namespace theater_test {
+namespace theater_page_test {
 
 struct Request {
     std::string path;  // below /api/
@@ -57,4 +57,4 @@ private:
     std::vector<Request> seen_;
 };
 
-}  // namespace theater_test
+}  // namespace theater_page_test

@@ -12,7 +12,7 @@
 #include "pages/theater/data/VideoPlayXml.h"
 #include "pages/theater/path/Path.h"
 
-namespace theater_test {
+namespace theater_page_test {
 namespace {
 
 using pages::theater::path::Path;
@@ -196,4 +196,4 @@ TEST_F(PathTest, TheBarFadesOutAndInWithTheControls) {
 }
 
 }  // namespace
-}  // namespace theater_test
+}  // namespace theater_page_test
