@@ -48,6 +48,7 @@ protected:
         bed.stage.addEventListener("fl2", [this](platform::display::Event&) {
             if (!loadedAt)
                 loadedAt = bed.loop.now();
+            ++loads;
         });
     }
 
@@ -77,6 +78,7 @@ protected:
 
     exercising_test::LessonBed bed;
     platform::Millis loadedAt = 0;
+    int loads = 0;  // pictures arrived
 };
 
 TEST_F(ExamplePages, OnePageLeavesPreviousAndNextWithNothingToDo) {
@@ -120,6 +122,8 @@ TEST_F(ExamplePages, TheContinueButtonComesElevenSecondsAfterTheFirstPictureAndR
     bed.loop.advance(start + 2500 - bed.loop.now());
     EXPECT_EQ(countdown(page), "8");
     press(page, "next");
+    // The second page arrives (waiting in real time: the virtual clock stands still).
+    ASSERT_TRUE(bed.loop.runUntil([&] { return loads == 2; }, 5000));
     bed.loop.advance(start + 10999 - bed.loop.now());
     EXPECT_EQ(countdown(page), "0");
     EXPECT_EQ(page->findChildDeeply("continue"), nullptr);
