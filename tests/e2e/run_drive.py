@@ -10,6 +10,7 @@ may carry directives for this runner:
     # e2e: stderr-has TEXT                               standard error must contain TEXT
     # e2e: png FILE                                      the run must have written this PNG
     # e2e: uis DIR                                       the templates are DIR (below tests/e2e)
+    # e2e: stop-server-on FILE                           stop the server once the run has written FILE
 
 An optional NAME.expect file lists lines that standard output must contain, in
 that order (other lines may come between); "*" in an expected line stands for
@@ -20,7 +21,10 @@ a fresh storage folder and the repository as the application directory (with
 127.0.0.1 and handed to the driver with --api. The server's log is kept as
 server.log in the work folder; the run fails when the server does not end with
 status 0 on SIGTERM (a crash, a sanitizer's exit status, a hang at exit) or its
-log holds a sanitizer report, and the end of the log is shown then.
+log holds a sanitizer report, and the end of the log is shown then. With
+"stop-server-on", the server is stopped (SIGTERM, checked as above) as soon as
+the driver has written that file in the work folder (a screenshot step makes
+it), so a script can go on with the server gone.
 """
 
 import argparse
@@ -32,6 +36,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 DIRECTIVE = re.compile(r"^\s*#\s*e2e:\s*(\S+)\s*(.*?)\s*$")
@@ -43,7 +48,8 @@ LOG_TAIL_LINES = 80
 
 
 def read_directives(script):
-    directives = {"options": [], "server": False, "status": 0, "stderr-has": [], "png": [], "uis": None}
+    directives = {"options": [], "server": False, "status": 0, "stderr-has": [], "png": [], "uis": None,
+                  "stop-server-on": None}
     with open(script, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             m = DIRECTIVE.match(line)
@@ -60,6 +66,8 @@ def read_directives(script):
                 directives[key].append(value)
             elif key == "uis":
                 directives["uis"] = os.path.join(os.path.dirname(os.path.abspath(script)), value)
+            elif key == "stop-server-on":
+                directives["stop-server-on"] = value
             else:
                 sys.exit(f"{script}:{number}: unknown e2e directive {key!r}")
     return directives
@@ -106,6 +114,9 @@ class Server:
             if os.path.exists(os.path.join(seeded, shared)):
                 os.symlink(os.path.join(seeded, shared), os.path.join(data, shared))
         self.log_path = log_path
+        self.stopping = threading.Lock()
+        self.stopped = False
+        self.problem = None
         self.log = open(log_path, "w+", encoding="utf-8")
         self.process = subprocess.Popen([binary, "--port", "0", "--data", data],
                                         stdout=self.log, stderr=self.log)
@@ -125,7 +136,14 @@ class Server:
         raise RuntimeError("orbilo-server did not start")
 
     def stop(self):
-        """Ends the server; what went wrong with it, or None."""
+        """Ends the server (once, from either thread); what went wrong with it, or None."""
+        with self.stopping:
+            if not self.stopped:
+                self.problem = self._stop()
+                self.stopped = True
+            return self.problem
+
+    def _stop(self):
         problem = None
         if self.process.poll() is not None:
             problem = f"orbilo-server ended during the run with status {self.process.returncode}"
@@ -191,11 +209,28 @@ def main():
                 command += ["--api", f"http://127.0.0.1:{server.port}/api/"]
             command.append(script)
             env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+            finished = threading.Event()
+            watcher = None
+            if server and directives["stop-server-on"]:
+                signal_file = os.path.join(args.work, directives["stop-server-on"])
+
+                def stop_when_written():
+                    while not finished.wait(0.05):
+                        if os.path.exists(signal_file):
+                            server.stop()
+                            return
+
+                watcher = threading.Thread(target=stop_when_written, daemon=True)
+                watcher.start()
             try:
                 run = subprocess.run(command, cwd=args.work, env=env, capture_output=True, text=True,
                                      timeout=args.timeout)
             except subprocess.TimeoutExpired:
                 sys.exit(f"orbilo-drive did not end within {args.timeout} s")
+            finally:
+                finished.set()
+                if watcher:
+                    watcher.join()
         finally:
             if server:
                 server_problem = server.stop()

@@ -47,6 +47,9 @@ void Duration::videoStarted(OVEvent& event) {
     length_ = 0;
     examples_ = {};
     removePoints();
+    // A new video has neither arrived nor played yet.
+    setPartWidth("duration2", 0);
+    setPartWidth("duration3", 0);
 }
 
 void Duration::lengthKnown(OVEvent& event) {

@@ -3,7 +3,8 @@
 //
 //   "thtr20" (loaded, total) ... the buffered part "duration3" is W x loaded / total wide
 //   "thtr4" (time, duration) ... the played part "duration2" is W x time / duration wide
-//   "thtr2" (video ID) ......... a new video: its length unknown, no example table, no points
+//   "thtr2" (video ID) ......... a new video: both parts empty, its length unknown, no
+//                                example table, no points
 //   "thtr7" (length), "plyt4" (example table): remembered; once the video, a length above 0
 //                                and the table are all known, the video's examples are drawn
 //                                as "theater.play.ExaPoint" at W x time / length (again at

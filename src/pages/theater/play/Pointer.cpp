@@ -19,6 +19,7 @@ Pointer::Pointer() {
     onAfterCreateChildren(this, &Pointer::takeTrack);
     attachEvent(orvex::events::ButtonEventType::MOUSE_DOWN, this, &Pointer::pressed);
     attachEvent(VideoEventType::PLAYING_VIDEO, this, &Pointer::timeTicked, EventTarget::STAGE);
+    attachEvent(VideoEventType::PLAY_VIDEO, this, &Pointer::videoStarted, EventTarget::STAGE);
 }
 
 void Pointer::takeTrack(OVEvent&) {
@@ -73,6 +74,11 @@ void Pointer::stopWatching() {
     detachEvent(PointerEvent::POINTER_MOVE, this, &Pointer::moved, watching_);
     detachEvent(PointerEvent::POINTER_UP, this, &Pointer::released, watching_);
     watching_ = nullptr;
+}
+
+void Pointer::videoStarted(OVEvent&) {
+    if (!dragging_)
+        setX(left_);
 }
 
 void Pointer::timeTicked(OVEvent& event) {

@@ -6,6 +6,7 @@
 //                track, with "thtr16" (fraction of the track)
 //   released ... "thtr12" with the knob's fraction of the track
 //   "thtr4" .... while not dragged, the knob stands at time / duration of the track
+//   "thtr2" .... while not dragged, a new video puts it back at the start
 
 #include "orvex/events/OVEvent.h"
 #include "orvex/ui/elements/button/Button.h"
@@ -32,6 +33,7 @@ private:
     void moved(platform::display::PointerEvent& event);
     void released(platform::display::PointerEvent& event);
     void timeTicked(orvex::events::OVEvent& event);
+    void videoStarted(orvex::events::OVEvent& event);
     void stopWatching();
     double fraction() const;
     platform::display::Point inBar(platform::display::Point stagePoint) const;

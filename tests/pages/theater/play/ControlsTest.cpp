@@ -68,6 +68,11 @@ TEST_F(ControlsTest, TheBarsShowWhatArrivedAndWhatPlayed) {
     EXPECT_EQ(textOf(find("time")), "00:01:05 / 00:12:34");
     auto* knob = find<pages::theater::play::Pointer>("pointer");
     EXPECT_NEAR(knob->x(), knob->left() + 1600 * 65.4 / 754, 1e-9);
+    // The next video starts empty.
+    notify("thtr2", "B");
+    EXPECT_DOUBLE_EQ(onDashboard("duration2")->width(), 0);
+    EXPECT_DOUBLE_EQ(onDashboard("duration3")->width(), 0);
+    EXPECT_DOUBLE_EQ(knob->x(), knob->left());
 }
 
 TEST_F(ControlsTest, ExamplePointsStandAtTheirMomentsOnceTheLengthIsKnown) {
