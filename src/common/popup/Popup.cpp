@@ -3,7 +3,6 @@
 #include "events/FadingEventType.h"
 #include "orvex/factory/Factory.h"
 #include "orvex/ui/elements/label/Label.h"
-#include "platform/WeakRef.h"
 #include "platform/system/Trace.h"
 
 namespace common::popup {
@@ -55,17 +54,7 @@ void Popup::childrenCreated(orvex::events::OVEvent&) {
 void Popup::fadedIn(orvex::events::OVEvent& event) {
     if (event.origin() != this)
         return;
-    stopTimer();
-    platform::Loop* loop = platform::Loop::current();
-    if (!loop)
-        return;
-    platform::WeakRef<Popup> self(this);
-    timer_ = loop->startTimer(SHOWN_MS, platform::TimerRepeat::Once, [self] {
-        if (Popup* popup = self.get()) {
-            popup->timer_ = {};
-            popup->fadeOut();
-        }
-    });
+    timer_.start(SHOWN_MS, platform::TimerRepeat::Once, [this] { fadeOut(); });
 }
 
 void Popup::fadedOut(orvex::events::OVEvent& event) {
@@ -74,15 +63,7 @@ void Popup::fadedOut(orvex::events::OVEvent& event) {
 }
 
 void Popup::destroyed(orvex::events::OVEvent&) {
-    stopTimer();
-}
-
-void Popup::stopTimer() {
-    if (!timer_)
-        return;
-    if (platform::Loop* loop = platform::Loop::current())
-        loop->stopTimer(timer_);
-    timer_ = {};
+    timer_.stop();
 }
 
 }  // namespace common::popup

@@ -15,7 +15,7 @@
 
 #include "common/fadingElement/FadingElement.h"
 #include "orvex/events/OVEvent.h"
-#include "platform/loop/Loop.h"
+#include "platform/loop/Timer.h"
 
 namespace common::popup {
 
@@ -39,9 +39,8 @@ private:
     void fadedIn(orvex::events::OVEvent& event);
     void fadedOut(orvex::events::OVEvent& event);
     void destroyed(orvex::events::OVEvent& event);
-    void stopTimer();
 
-    platform::TimerId timer_;
+    platform::Timer timer_;
 };
 
 }  // namespace common::popup

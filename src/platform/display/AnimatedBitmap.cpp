@@ -43,13 +43,7 @@ void AnimatedBitmap::play() {
 }
 
 void AnimatedBitmap::stop() {
-    if (!timer_)
-        return;
-    // The loop may be gone already (objects released at process exit).
-    if (Loop* loop = Loop::current(); loop && loop->id() == timerLoopId_)
-        loop->stopTimer(timer_);
-    timer_ = {};
-    timerLoopId_ = 0;
+    timer_.stop();  // also when the loop is gone already (objects released at process exit)
 }
 
 void AnimatedBitmap::gotoAndStop(int frame) {
@@ -83,13 +77,8 @@ void AnimatedBitmap::setSmoothing(bool smoothing) {
 }
 
 void AnimatedBitmap::restartTimer() {
-    stop();
-    Loop* loop = Loop::current();
-    if (!loop)
-        return;
     Millis period = std::max<Millis>(1, Millis(std::lround(1000.0 / frameRate_)));
-    timerLoopId_ = loop->id();
-    timer_ = loop->startTimer(period, TimerRepeat::Repeat, [this] { step(); });
+    timer_.start(period, TimerRepeat::Repeat, [this] { step(); });
 }
 
 void AnimatedBitmap::step() {

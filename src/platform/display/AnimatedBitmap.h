@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/display/DisplayObject.h"
-#include "platform/loop/Loop.h"
+#include "platform/loop/Timer.h"
 #include "platform/render/PixelBuffer.h"
 
 namespace platform::display {
@@ -22,7 +22,7 @@ public:
 
     int totalFrames() const { return int(frames_.size()); }
     int currentFrame() const { return currentFrame_; }  // 1..totalFrames(), 0 when there are no frames
-    bool playing() const { return bool(timer_); }
+    bool playing() const { return timer_.active(); }
     double frameRate() const { return frameRate_; }
     void setFrameRate(double framesPerSecond);
     // Wraps to frame 1 after the last (default) or stops there.
@@ -57,8 +57,7 @@ private:
     double resolution_ = 1.0;
     bool looping_ = true;
     bool smoothing_ = true;
-    TimerId timer_;
-    std::uint64_t timerLoopId_ = 0;  // the loop the timer runs on
+    Timer timer_;
 };
 
 }  // namespace platform::display

@@ -1,5 +1,6 @@
 #include "platform/loop/Timer.h"
 
+#include <cassert>
 #include <utility>
 
 namespace platform {
@@ -24,6 +25,7 @@ Timer& Timer::operator=(Timer&& other) noexcept {
 bool Timer::start(Millis periodMs, TimerRepeat repeat, std::function<void()> callback, Loop* loop) {
     stop();
     if (loop == nullptr) return false;
+    assert(loop->onLoopThread() && "platform::Timer started off its loop's thread");
     loop_ = loop;
     loopId_ = loop->id();
     id_ = loop->startTimer(periodMs, repeat, std::move(callback));
@@ -31,7 +33,10 @@ bool Timer::start(Millis periodMs, TimerRepeat repeat, std::function<void()> cal
 }
 
 void Timer::stop() {
-    if (Loop* loop = loopOrNull()) loop->stopTimer(id_);
+    if (Loop* loop = loopOrNull()) {
+        assert(loop->onLoopThread() && "platform::Timer stopped off its loop's thread");
+        loop->stopTimer(id_);
+    }
     loop_ = nullptr;
     loopId_ = 0;
     id_ = TimerId{};

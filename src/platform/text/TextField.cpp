@@ -536,7 +536,7 @@ void TextField::setCaret(std::size_t index, bool extend) {
     if (!extend)
         anchor_ = caret_;
     caretVisible_ = true;
-    if (blinkTimer_)
+    if (blinkTimer_.active())
         startBlink();  // a moving caret stays visible
     scrollToCaret();
     invalidate();
@@ -585,25 +585,14 @@ void TextField::startBlink() {
     stopBlink();
     caretVisible_ = true;
     Loop* loop = stage() && stage()->loop() ? stage()->loop() : Loop::current();
-    if (!loop)
-        return;
-    blinkLoop_ = loop;
-    blinkLoopId_ = loop->id();
-    WeakRef<TextField> self(this);
-    blinkTimer_ = loop->startTimer(CARET_BLINK_MS, TimerRepeat::Repeat, [self] {
-        if (TextField* field = self.get()) {
-            field->caretVisible_ = !field->caretVisible_;
-            field->invalidateDrawing();  // the caret blinks inside the same box
-        }
-    });
+    blinkTimer_.start(CARET_BLINK_MS, TimerRepeat::Repeat, [this] {
+        caretVisible_ = !caretVisible_;
+        invalidateDrawing();  // the caret blinks inside the same box
+    }, loop);
 }
 
 void TextField::stopBlink() {
-    // NOTE: the loop may be gone already (a test that ends its loop first).
-    if (blinkTimer_ && blinkLoop_ && Loop::exists(blinkLoopId_))
-        blinkLoop_->stopTimer(blinkTimer_);
-    blinkTimer_ = {};
-    blinkLoop_ = nullptr;
+    blinkTimer_.stop();  // also when the loop is gone already (a test that ends its loop first)
 }
 
 // ---------------------------------------------------------------- events

@@ -34,7 +34,7 @@
 #include "platform/display/PointerEvent.h"
 #include "platform/display/TextEditingEvent.h"
 #include "platform/display/TextInputEvent.h"
-#include "platform/loop/Loop.h"
+#include "platform/loop/Timer.h"
 #include "platform/render/PixelBuffer.h"
 #include "platform/text/StyledText.h"
 #include "platform/text/TextFormat.h"
@@ -186,9 +186,7 @@ private:
     bool focused_ = false;
     bool caretVisible_ = false;
     bool dragging_ = false;
-    Loop* blinkLoop_ = nullptr;
-    std::uint64_t blinkLoopId_ = 0;
-    TimerId blinkTimer_;
+    Timer blinkTimer_;
     display::Point scroll_;  // local units the text is moved left and up in its box
     render::Color selectionColor_{0x3D, 0x8B, 0xFF, 0x90};
     std::optional<render::Color> caretColor_;

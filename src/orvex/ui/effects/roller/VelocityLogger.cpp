@@ -12,11 +12,7 @@ void VelocityLogger::startLogging() {
     // within 10 ms) would otherwise measure against the previous gesture's last sample,
     // or the origin, and throw the content to an end.
     older_ = newest_ = pointerOnStage();
-    loop_ = platform::Loop::current();
-    if (loop_ == nullptr)
-        return;
-    loopId_ = loop_->id();
-    timer_ = loop_->startTimer(SAMPLE_PERIOD_MS, platform::TimerRepeat::Repeat, [this] { sample(); });
+    timer_.start(SAMPLE_PERIOD_MS, platform::TimerRepeat::Repeat, [this] { sample(); });
 }
 
 platform::display::Point VelocityLogger::stopLogging() {
@@ -25,9 +21,7 @@ platform::display::Point VelocityLogger::stopLogging() {
 }
 
 void VelocityLogger::cancelLogging() {
-    if (timer_ && loop_ != nullptr && platform::Loop::exists(loopId_))
-        loop_->stopTimer(timer_);
-    timer_ = {};
+    timer_.stop();
 }
 
 void VelocityLogger::sample() {

@@ -5,10 +5,8 @@
 // The velocity is the last displacement between two samples (stage pixels per
 // 10 ms); a release before the first 10 ms have passed has no velocity.
 
-#include <cstdint>
-
 #include "platform/display/Geometry.h"
-#include "platform/loop/Loop.h"
+#include "platform/loop/Timer.h"
 
 namespace orvex::ui::effects::roller {
 
@@ -21,7 +19,7 @@ public:
     VelocityLogger(const VelocityLogger&) = delete;
     VelocityLogger& operator=(const VelocityLogger&) = delete;
 
-    bool logging() const { return bool(timer_); }
+    bool logging() const { return timer_.active(); }
 
 protected:
     // Stops an earlier sampler, takes the pointer as both samples and samples again
@@ -40,9 +38,7 @@ private:
 
     platform::display::Point older_;
     platform::display::Point newest_;
-    platform::TimerId timer_;
-    platform::Loop* loop_ = nullptr;
-    std::uint64_t loopId_ = 0;  // loop_ is used only while that loop exists
+    platform::Timer timer_;
 };
 
 }  // namespace orvex::ui::effects::roller
