@@ -1,6 +1,8 @@
 #include "platform/display/Container.h"
 
 #include <algorithm>
+#include <cassert>
+#include <unordered_set>
 
 #include "platform/display/Stage.h"
 #include "platform/system/Trace.h"
@@ -73,8 +75,14 @@ bool Container::contains(const DisplayObject* object) const {
 void Container::insertChild(std::unique_ptr<DisplayObject> child, int index) {
     if (!child)
         return;
+    // NOTE: both faults are programmer errors: debug builds stop at them; release builds
+    // trace them and keep the tree as it is.
+    assert(!child->parent() && "addChild of an object that already has a parent (takeChild it first)");
+    assert(child.get() != this && "addChild would make a cycle");
+    assert(!(dynamic_cast<Container*>(child.get()) && static_cast<Container*>(child.get())->contains(this)) &&
+           "addChild would make a cycle");
     if (child->parent()) {
-        // Two owners of one object: a programmer error; keep the tree as it is.
+        // Two owners of one object: keep the tree as it is.
         system::trace("display: addChild of an object that already has a parent");
         (void)child.release();
         return;
@@ -144,12 +152,51 @@ void Container::removeChildAt(int index) {
     removeChild(getChildAt(index));
 }
 
+// NOTE: linear in the number of children. Each child goes through removeChild's steps in
+// child order (its removal events, then its destroy sequence while it still sees its parent
+// and stage), but the destroyed ones leave the list together in one sweep at the end
+// instead of one erase each; so while the pass runs, the children destroyed before stay
+// listed (destroyed, inert) behind the one being removed.
 void Container::removeChildren() {
-    std::vector<DisplayObject*> all;
-    for (auto& child : children_) all.push_back(child.get());
-    for (DisplayObject* child : all)
-        if (child->parent() == this)
-            removeChild(child);
+    std::vector<WeakRef<DisplayObject>> all;
+    all.reserve(children_.size());
+    for (auto& child : children_) all.emplace_back(child.get());
+    std::unordered_set<const DisplayObject*> destroyedHere;
+    destroyedHere.reserve(all.size());
+    for (auto& ref : all) {
+        DisplayObject* child = ref.get();
+        if (!child || child->parent() != this || child->destroyed())
+            continue;
+        Event removed{std::string(Event::REMOVED), true};
+        child->dispatchEvent(removed);
+        if (ref && child->parent() == this)
+            if (Stage* s = stage())
+                dispatchStageChange(child, Event::REMOVED_FROM_STAGE, s);
+        // A handler may have removed or re-parented it already.
+        if (!ref || child->parent() != this)
+            continue;
+        child->destroyTree();
+        destroyedHere.insert(child);
+    }
+    if (destroyedHere.empty())
+        return;
+    std::vector<std::unique_ptr<DisplayObject>> gone;
+    gone.reserve(destroyedHere.size());
+    auto kept = children_.begin();
+    for (auto& child : children_) {
+        if (destroyedHere.count(child.get()) != 0 && child->parent() == this)
+            gone.push_back(std::move(child));
+        else
+            *kept++ = std::move(child);
+    }
+    children_.erase(kept, children_.end());
+    invalidate();
+    if (Stage* s = stage())
+        s->requestRedraw();
+    for (auto& child : gone) {
+        child->setParent(nullptr);
+        buryDisplayObject(std::move(child));
+    }
 }
 
 std::unique_ptr<DisplayObject> Container::takeChild(DisplayObject* child) {

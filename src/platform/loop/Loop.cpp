@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -71,6 +72,11 @@ void reportException(const char* where) {
 }
 
 }  // namespace
+
+// NOTE: only post(), postTo() and exists() may be called off the loop thread; debug builds
+// stop at any other call from elsewhere.
+#define ORBILO_ASSERT_LOOP_THREAD() \
+    assert(std::this_thread::get_id() == impl_->thread && "platform::Loop used off its own thread")
 
 struct Loop::Impl {
     ClockKind clock;
@@ -434,6 +440,7 @@ bool Loop::exists(std::uint64_t loopId) {
 }
 
 TimerId Loop::startTimer(Millis periodMs, TimerRepeat repeat, std::function<void()> callback) {
+    ORBILO_ASSERT_LOOP_THREAD();
     Impl& d = *impl_;
     std::uint64_t id = d.nextTimerId++;
     Micros due = d.nowMicros() + std::max<Millis>(periodMs, 0) * 1000;
@@ -444,6 +451,7 @@ TimerId Loop::startTimer(Millis periodMs, TimerRepeat repeat, std::function<void
 }
 
 void Loop::stopTimer(TimerId id) {
+    ORBILO_ASSERT_LOOP_THREAD();
     Impl& d = *impl_;
     auto it = d.timers.find(id.value);
     if (it == d.timers.end())
@@ -453,32 +461,38 @@ void Loop::stopTimer(TimerId id) {
 }
 
 bool Loop::isTimerActive(TimerId id) const {
+    ORBILO_ASSERT_LOOP_THREAD();
     return impl_->timers.count(id.value) != 0;
 }
 
 SocketWatchId Loop::watchSocket(int fd, unsigned socketEvents, SocketCallback callback) {
+    ORBILO_ASSERT_LOOP_THREAD();
     std::uint64_t id = impl_->nextSocketId++;
     impl_->sockets.emplace(id, Impl::Socket{fd, socketEvents, std::move(callback)});
     return SocketWatchId{id};
 }
 
 void Loop::changeSocketWatch(SocketWatchId id, unsigned socketEvents) {
+    ORBILO_ASSERT_LOOP_THREAD();
     auto it = impl_->sockets.find(id.value);
     if (it != impl_->sockets.end())
         it->second.events = socketEvents;
 }
 
 void Loop::unwatchSocket(SocketWatchId id) {
+    ORBILO_ASSERT_LOOP_THREAD();
     impl_->sockets.erase(id.value);
 }
 
 std::uint64_t Loop::addFrameCallback(FrameCallback callback, FrameStage stage) {
+    ORBILO_ASSERT_LOOP_THREAD();
     std::uint64_t id = impl_->nextFrameCallbackId++;
     impl_->frameCallbacks.push_back({id, stage, std::move(callback)});
     return id;
 }
 
 void Loop::removeFrameCallback(std::uint64_t id) {
+    ORBILO_ASSERT_LOOP_THREAD();
     auto& list = impl_->frameCallbacks;
     list.erase(
         std::remove_if(list.begin(), list.end(), [id](const Impl::FrameEntry& e) { return e.id == id; }),
@@ -486,12 +500,15 @@ void Loop::removeFrameCallback(std::uint64_t id) {
 }
 
 void Loop::requestFrame() {
+    ORBILO_ASSERT_LOOP_THREAD();
     impl_->frameRequested = true;
 }
 void Loop::holdFrames() {
+    ORBILO_ASSERT_LOOP_THREAD();
     ++impl_->frameHolds;
 }
 void Loop::releaseFrames() {
+    ORBILO_ASSERT_LOOP_THREAD();
     if (impl_->frameHolds > 0)
         --impl_->frameHolds;
 }
@@ -500,6 +517,7 @@ std::uint64_t Loop::frameCount() const {
 }
 
 int Loop::run() {
+    ORBILO_ASSERT_LOOP_THREAD();
     while (!impl_->quitting) runOnce(-1);
     return impl_->exitCode;
 }
@@ -519,6 +537,7 @@ int Loop::exitCode() const {
 }
 
 void Loop::runOnce(Millis maxWaitMs) {
+    ORBILO_ASSERT_LOOP_THREAD();
     Impl& d = *impl_;
     Micros now = d.nowMicros();
     Millis timeout = maxWaitMs;
@@ -557,6 +576,7 @@ bool Loop::runUntil(const std::function<bool()>& done, Millis realTimeoutMs) {
 }
 
 void Loop::advance(Millis ms) {
+    ORBILO_ASSERT_LOOP_THREAD();
     if (impl_->clock != ClockKind::Virtual) {
         system::trace("loop: advance() needs the virtual clock");
         return;
@@ -565,6 +585,7 @@ void Loop::advance(Millis ms) {
 }
 
 void Loop::runFrames(int n) {
+    ORBILO_ASSERT_LOOP_THREAD();
     Impl& d = *impl_;
     if (d.clock != ClockKind::Virtual) {
         system::trace("loop: runFrames() needs the virtual clock");
@@ -582,6 +603,7 @@ void Loop::runFrames(int n) {
 }
 
 void Loop::drain() {
+    ORBILO_ASSERT_LOOP_THREAD();
     // Bounded: a task that re-posts itself forever must not hang the caller.
     for (int round = 0; round < 1000; ++round) {
         impl_->waitAndHandleSockets(0);

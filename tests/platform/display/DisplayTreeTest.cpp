@@ -147,6 +147,53 @@ TEST_F(DisplayTree, ChildOrderAndLookup) {
     DisplayObject::releaseDestroyed();
 }
 
+// Removing all children destroys each, in child order, while it still sees its parent;
+// a child a handler adds meanwhile stays, one a handler removed first is destroyed once.
+TEST_F(DisplayTree, RemovingAllChildrenDestroysEachOnceInChildOrder) {
+    struct Noting : Container {
+        Noting(std::vector<std::string>& log, Container*& parentSeen) : log_(log), parentSeen_(parentSeen) {}
+        void onDestroy() override {
+            log_.push_back(name());
+            parentSeen_ = parent();
+        }
+        std::vector<std::string>& log_;
+        Container*& parentSeen_;
+    };
+    Container root;
+    std::vector<std::string> log;
+    Container* parentSeen = nullptr;
+    std::vector<Noting*> kids;
+    for (int i = 0; i < 5; ++i) {
+        kids.push_back(root.addChild(std::make_unique<Noting>(log, parentSeen)));
+        kids.back()->setName(std::string(1, 'k').append(std::to_string(i)));
+    }
+    kids[1]->addEventListener(std::string(Event::REMOVED), [&](Event&) {
+        root.removeChild(kids[3]);
+        root.emplaceChild<Container>()->setName("late");
+    });
+    root.removeChildren();
+    EXPECT_EQ(log, (std::vector<std::string>{"k0", "k3", "k1", "k2", "k4"}));
+    EXPECT_EQ(parentSeen, &root);
+    ASSERT_EQ(root.numChildren(), 1);
+    EXPECT_EQ(root.getChildAt(0)->name(), "late");
+    for (Noting* kid : kids) EXPECT_EQ(kid->parent(), nullptr);
+    DisplayObject::releaseDestroyed();
+}
+
+TEST_F(DisplayTree, DebugBuildsStopAtASecondParentOrACycle) {
+    Container root;
+    auto* a = root.emplaceChild<Container>();
+    auto* b = a->emplaceChild<Container>();
+    std::unique_ptr<DisplayObject> secondOwner(b);
+    EXPECT_DEBUG_DEATH(root.addChild(std::move(secondOwner)), "already has a parent");
+    if (secondOwner) (void)secondOwner.release();  // death tests run the statement in a child process
+    std::unique_ptr<Container> rootAsChild(&root);
+    EXPECT_DEBUG_DEATH(b->addChild(std::move(rootAsChild)), "cycle");
+    if (rootAsChild) (void)rootAsChild.release();
+    EXPECT_EQ(b->parent(), a);
+    EXPECT_EQ(root.numChildren(), 1);
+}
+
 TEST_F(DisplayTree, BoundsInEverySpaceAndPointConversion) {
     Container root;
     auto* outer = root.emplaceChild<Container>();
