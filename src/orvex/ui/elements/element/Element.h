@@ -17,7 +17,9 @@
 //       onDestroy(this, &Card::dropReferences);
 //   }
 //
-// and register it under its dotted name in the start-up list (factory/Reference).
+// and register it under its dotted name in the list of its layer: an application
+// class (page, widget, card) in app/Reference.cpp, a class of the framework itself
+// in orvex/factory/Reference.cpp. The framework never names an application class.
 
 #include <cstdint>
 #include <memory>
