@@ -2,7 +2,7 @@
 // The wrong-question notebook (template notepad.Page), opened from the signed-in home
 // page: the range chooser, today's schedule (Clock) and the question list (Table). It
 // declares the three server methods they call. "back" returns to the page before
-// ("pag3"); on Windows the page appends, while formatted, the button that quits the
+// ("pag3"); on a desktop the page appends, while formatted, the button that quits the
 // application (top right), as the catalogue does.
 //
 // Nothing of the notebook is kept between visits: every visit builds the page afresh and
