@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/system/System.h"
+#include "support/TempDir.h"
+
 #include <string>
 #include <vector>
 
@@ -134,12 +137,17 @@ TEST_F(CardTest, OnWindowsThePageGetsTheExitButton) {
     EXPECT_STREQ(button.attribute("y").value(), "20");
     EXPECT_STREQ(button.attribute("content").value(), "material.exitApp.Exit");
     EXPECT_STREQ(button.attribute("extend").value(), "common.exitApplication.ExitApplication");
-    // Elsewhere the catalogue has none.
-    auto* made = bed.create("common.courseTable.Page", bed.document(), {},
-                            {{"x", "0"}, {"y", "0"}, {"width", "1400"}, {"height", "900"}});
-    ASSERT_NE(made, nullptr);
-    for (const auto& child : made->children())
-        EXPECT_EQ(dynamic_cast<orvex::ui::elements::button::Button*>(child.get()), nullptr);
+    // On a Linux desktop the catalogue has it too; on an Android device (a Linux system that is no desktop) none.
+    for (const auto& [desktop, buttons] : {std::pair{"1", 1}, std::pair{"0", 0}}) {
+        test::ScopedEnv setting(platform::system::DESKTOP_SETTING, desktop);
+        auto* made = bed.create("common.courseTable.Page", bed.document(), {},
+                                {{"x", "0"}, {"y", "0"}, {"width", "1400"}, {"height", "900"}});
+        ASSERT_NE(made, nullptr);
+        int found = 0;
+        for (const auto& child : made->children())
+            found += dynamic_cast<orvex::ui::elements::button::Button*>(child.get()) != nullptr;
+        EXPECT_EQ(found, buttons) << "ORBILO_DESKTOP=" << desktop;
+    }
 }
 
 }  // namespace
