@@ -39,15 +39,15 @@ void EventedSprite::onDestroy(const EventCallback& callback) {
 }
 
 void EventedSprite::attachEvent(std::string_view type, const EventCallback& callback,
-                                const EventTargetSpec& target) {
+                                const EventTargetRef& target) {
     switch (target.kind()) {
-        case EventTargetSpec::Kind::Object:
+        case EventTargetRef::Kind::Object:
             listen(target.object(), type, callback);
             return;
-        case EventTargetSpec::Kind::Invalid:
+        case EventTargetRef::Kind::Invalid:
             platform::system::trace("Can't find event target \"" + target.description() + "\".");
             return;
-        case EventTargetSpec::Kind::Name:
+        case EventTargetRef::Kind::Name:
             break;
     }
     if (target.name() == EventTarget::ANY) {

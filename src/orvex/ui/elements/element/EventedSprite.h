@@ -31,7 +31,7 @@
 #include "orvex/events/EventCase.h"
 #include "orvex/events/EventListener.h"
 #include "orvex/events/EventTarget.h"
-#include "orvex/events/EventTargetSpec.h"
+#include "orvex/events/EventTargetRef.h"
 #include "orvex/ui/elements/element/ElementedSprite.h"
 
 namespace orvex::ui::elements::element {
@@ -39,7 +39,7 @@ namespace orvex::ui::elements::element {
 class EventedSprite : public ElementedSprite {
 public:
     using EventCallback = events::EventCallback;
-    using EventTargetSpec = events::EventTargetSpec;
+    using EventTargetRef = events::EventTargetRef;
 
     void onAddedToStage(const EventCallback& callback);
     void onFormatTemplate(const EventCallback& callback);
@@ -68,10 +68,10 @@ public:
     }
 
     void attachEvent(std::string_view type, const EventCallback& callback,
-                     const EventTargetSpec& target = EventTargetSpec());
+                     const EventTargetRef& target = EventTargetRef());
     template <class Owner, class E>
     void attachEvent(std::string_view type, Owner* owner, void (Owner::*method)(E&),
-                     const EventTargetSpec& target = EventTargetSpec()) {
+                     const EventTargetRef& target = EventTargetRef()) {
         attachEvent(type, EventCallback(owner, method), target);
     }
 

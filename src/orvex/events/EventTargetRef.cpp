@@ -1,8 +1,8 @@
-#include "orvex/events/EventTargetSpec.h"
+#include "orvex/events/EventTargetRef.h"
 
 namespace orvex::events {
 
-EventTargetSpec::EventTargetSpec(const core::Value& value) : kind_(Kind::Invalid) {
+EventTargetRef::EventTargetRef(const core::Value& value) : kind_(Kind::Invalid) {
     if (const std::string* text = value.text()) {
         kind_ = Kind::Name;
         text_ = *text;

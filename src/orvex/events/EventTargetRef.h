@@ -13,21 +13,21 @@
 
 namespace orvex::events {
 
-class EventTargetSpec {
+class EventTargetRef {
 public:
     enum class Kind { Object, Name, Invalid };
 
-    EventTargetSpec() : kind_(Kind::Name), text_(EventTarget::ANY) {}
-    EventTargetSpec(const char* name) : EventTargetSpec(std::string_view(name ? name : "")) {}  // NOLINT
-    EventTargetSpec(std::string_view name) : kind_(Kind::Name), text_(name) {}                  // NOLINT
-    EventTargetSpec(const std::string& name) : kind_(Kind::Name), text_(name) {}                // NOLINT
-    EventTargetSpec(std::nullptr_t) : kind_(Kind::Invalid), text_("null") {}                    // NOLINT
+    EventTargetRef() : kind_(Kind::Name), text_(EventTarget::ANY) {}
+    EventTargetRef(const char* name) : EventTargetRef(std::string_view(name ? name : "")) {}  // NOLINT
+    EventTargetRef(std::string_view name) : kind_(Kind::Name), text_(name) {}                  // NOLINT
+    EventTargetRef(const std::string& name) : kind_(Kind::Name), text_(name) {}                // NOLINT
+    EventTargetRef(std::nullptr_t) : kind_(Kind::Invalid), text_("null") {}                    // NOLINT
     template <class T>
-    requires std::is_base_of_v<platform::display::EventDispatcher, T> EventTargetSpec(
+    requires std::is_base_of_v<platform::display::EventDispatcher, T> EventTargetRef(
         T* object)  // NOLINT: any event source
         : kind_(object ? Kind::Object : Kind::Invalid), text_(object ? "" : "null"), object_(object) {}
     // A text names a target, an element is one; any other value is invalid.
-    EventTargetSpec(const core::Value& value);  // NOLINT
+    EventTargetRef(const core::Value& value);  // NOLINT
 
     Kind kind() const { return kind_; }
     bool isName() const { return kind_ == Kind::Name; }
