@@ -75,6 +75,8 @@ void TheaterFixture::resetTables() {
 }
 
 void TheaterFixture::SetUp() {
+    // Requests an earlier test left behind (their loop is gone) never end: count from here.
+    inFlightBefore_ = orvex::data::provider::DataProviderAdapter::instance().inFlightCount();
     previousSink_ =
         platform::system::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
     made.clear();
@@ -178,15 +180,16 @@ bool TheaterFixture::runUntil(const std::function<bool()>& done) {
     return true;
 }
 
+bool TheaterFixture::idle() const {
+    return orvex::data::provider::DataProviderAdapter::instance().inFlightCount() <= inFlightBefore_;
+}
+
 bool TheaterFixture::waitForRequests(const std::string& path, std::size_t count) {
-    return runUntil([&] {
-        return !orvex::data::provider::DataProviderAdapter::instance().hasJSON() &&
-               server.requests(path).size() >= count;
-    });
+    return runUntil([&] { return idle() && server.requests(path).size() >= count; });
 }
 
 bool TheaterFixture::settle() {
-    auto idle = [] { return !orvex::data::provider::DataProviderAdapter::instance().hasJSON(); };
+    auto idle = [this] { return this->idle(); };
     // A cached answer comes a frame or two later and may ask for more.
     for (int round = 0; round < 10; ++round) {
         if (!runUntil(idle))
