@@ -43,6 +43,8 @@ if(TARGET orbilo-server)
           DESTINATION lib/systemd/system COMPONENT server)
   install(FILES ${PROJECT_SOURCE_DIR}/docs/server.md
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orbilo-server COMPONENT server)
+  install(PROGRAMS ${PROJECT_SOURCE_DIR}/packaging/publish-release
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/orbilo-server COMPONENT server)
 endif()
 
 include(${PROJECT_SOURCE_DIR}/packaging/Package.cmake)

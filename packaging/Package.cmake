@@ -35,7 +35,8 @@ string(CONCAT CPACK_DEBIAN_ORBILO_DESCRIPTION
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME orbilo-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
 # Seeding the demo content makes its videos and pictures with ffmpeg and a CJK face.
-set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "ffmpeg, fontconfig, fonts-noto-cjk | fonts-wqy-microhei")
+# The service runs as the system user orbilo-server, which the package makes with adduser.
+set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser, ffmpeg, fontconfig, fonts-noto-cjk | fonts-wqy-microhei")
 string(CONCAT CPACK_DEBIAN_SERVER_DESCRIPTION
     "Orbilo reference API server\n"
     "The HTTP server the Orbilo application talks to, with demo courses, accounts, the\n"
