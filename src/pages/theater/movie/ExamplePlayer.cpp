@@ -1,7 +1,89 @@
 #include "pages/theater/movie/ExamplePlayer.h"
 
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/data/ConfigTable.h"
+#include "events/ExampleEventType.h"
+#include "events/PlayEventType.h"
+#include "events/VideoEventType.h"
+#include "orvex/data/cache/DataCache.h"
+#include "pages/theater/data/VideoPlayXml.h"
+#include "pages/theater/movie/PlayingStatus.h"
+
 namespace pages::theater::movie {
 
-ExamplePlayer::ExamplePlayer() = default;
+using Json = nlohmann::ordered_json;
+
+ExamplePlayer::ExamplePlayer() {
+    attachEvent(events::VideoEventType::PLAY_VIDEO, this, &ExamplePlayer::videoStarted);
+    attachEvent(events::VideoEventType::VIDEO_STARTED, this, &ExamplePlayer::playbackStarted);
+    attachEvent(events::VideoEventType::PLAYING_VIDEO, this, &ExamplePlayer::timeTicked);
+    bindDataInput(TOPIC_XML, [this](const orvex::ui::elements::element::DataBinding::Answer& answer,
+                                    const std::string&) { examplesArrived(answer); });
+    onDestroy(this, &ExamplePlayer::dropReferences);
+}
+
+void ExamplePlayer::videoStarted(orvex::events::OVEvent& event) {
+    if (event.origin() != this)
+        return;
+    data::TopicTable* table = topics();
+    if (!table)
+        return;
+    watched_ = table->getCurrentVideo();
+    auto topic = table->getCurrentTopic();
+    auto* settings = orvex::data::cache::DataCache::instance().getTable<app::data::ConfigTable>(
+        app::data::ConfigTable::NAME);
+    auto config = settings ? settings->getConfig() : nullptr;
+    if (!topic || !config)
+        return;
+    Json parameter;
+    parameter["CourseID"] = config->currentCourseID;
+    parameter["TopicID"] = topic->ID;
+    outputData(parameter, TOPIC_XML, false, true);
+}
+
+void ExamplePlayer::examplesArrived(const orvex::ui::elements::element::DataBinding::Answer& answer) {
+    if (!answer || !answer->is_object())
+        return;
+    auto text = answer->find("Data");
+    if (text == answer->end() || !text->is_string())
+        return;
+    auto document = data::VideoPlayXml::parse(text->get_ref<const std::string&>());
+    auto* table = data::ExampleTable::instance();
+    if (!document || !table)
+        return;
+    table->parseExamples(document->children());
+    // The table lives for the run: hand it on without taking a share of it.
+    std::shared_ptr<data::ExampleTable> shared(std::shared_ptr<void>(), table);
+    sendEvent(events::PlayEventType::EXAMPLE_PARSED, true, orvex::Value::object(shared));
+}
+
+void ExamplePlayer::playbackStarted(orvex::events::OVEvent& event) {
+    if (event.origin() == this)
+        previousTime_ = 0;
+}
+
+void ExamplePlayer::timeTicked(orvex::events::OVEvent& event) {
+    if (event.origin() != this || event.dataC.toInt() != PlayingStatus::PLAYING)
+        return;
+    const double time = event.dataA.toNumber();
+    const double step = time - previousTime_;
+    if (step > 0 && step < 1 && watched_) {
+        auto* table = data::ExampleTable::instance();
+        if (auto example = table ? table->findExample(watched_->ID, previousTime_, time) : nullptr) {
+            sendEvent(events::ExampleEventType::CLOSE, true);
+            table->setCurrentExample(example);
+            sendEvent(events::ExampleEventType::OPEN, true, orvex::Value::object(example));
+        }
+    }
+    previousTime_ = time;
+}
+
+void ExamplePlayer::dropReferences(orvex::events::OVEvent&) {
+    watched_.reset();
+}
 
 }  // namespace pages::theater::movie

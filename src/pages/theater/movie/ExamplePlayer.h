@@ -1,19 +1,45 @@
 #pragma once
 // Third level of the player: the worked-example schedule.
 //
-// It passes everything through for now. The schedule belongs here: rebuild "exm" on "thtr2"
-// (sending "plyt4" with the table), restart its clock on "thtr3", and on "thtr4" send "exma1"
-// (bubbling, with the due example) when one falls due; VideoPlayer already pauses the stream
-// on "exma1" and resumes it on "exma3" heard on the page. What it may use from below:
-// time(), duration(), playing(), paused(), topics() and the current video of "tpc".
+//   "thtr2" (a video started) ... the current video of "tpc" becomes the one watched;
+//                                 "getTopicXml" {CourseID, TopicID of the current topic}
+//                                 (cache allowed, answer to the player only)
+//   its answer .................. "exm" is rebuilt from the root's children; "plyt4"
+//                                 (bubbling) with the table, for the progress bar
+//   "thtr3" (playback started) .. the previous time goes back to 0
+//   "thtr4" (t, d, s) ........... only while PLAYING: with 0 < t - previous < 1 the
+//                                 first example of the watched video with
+//                                 previous <= second <= t is due: "exma2", it becomes
+//                                 the current example, "exma1" with it (both bubbling);
+//                                 the previous time becomes t
+// So an example is due when normal playback passes its second; a seek or any jump of
+// a second or more passes over examples, and while the video is paused, buffering or
+// stopped nothing falls due and the previous time stays. VideoPlayer pauses the
+// stream on "exma1" and resumes it on "exma3".
 
+#include "pages/theater/data/ExampleTable.h"
 #include "pages/theater/movie/VideoPlayer.h"
 
 namespace pages::theater::movie {
 
 class ExamplePlayer : public VideoPlayer {
 public:
+    static constexpr const char* TOPIC_XML = "getTopicXml";
+
     ExamplePlayer();
+
+    const Video& watchedVideo() const { return watched_; }
+    double previousTime() const { return previousTime_; }
+
+private:
+    void videoStarted(orvex::events::OVEvent& event);
+    void playbackStarted(orvex::events::OVEvent& event);
+    void timeTicked(orvex::events::OVEvent& event);
+    void examplesArrived(const orvex::ui::elements::element::DataBinding::Answer& answer);
+    void dropReferences(orvex::events::OVEvent& event);
+
+    Video watched_;
+    double previousTime_ = 0;
 };
 
 }  // namespace pages::theater::movie
