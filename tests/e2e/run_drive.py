@@ -11,6 +11,9 @@ may carry directives for this runner:
     # e2e: png FILE                                      the run must have written this PNG
     # e2e: uis DIR                                       the templates are DIR (below tests/e2e)
     # e2e: stop-server-on FILE                           stop the server once the run has written FILE
+    # e2e: stored GLOB                                   the storage folder must hold a file like GLOB
+    # e2e: then SCRIPT                                   then run SCRIPT (beside this one) on the same
+    #                                                    storage and server, with its own SCRIPT.expect
 
 An optional NAME.expect file lists lines that standard output must contain, in
 that order (other lines may come between); "*" in an expected line stands for
@@ -28,6 +31,7 @@ it), so a script can go on with the server gone.
 """
 
 import argparse
+import glob
 import os
 import re
 import shlex
@@ -49,7 +53,7 @@ LOG_TAIL_LINES = 80
 
 def read_directives(script):
     directives = {"options": [], "server": False, "status": 0, "stderr-has": [], "png": [], "uis": None,
-                  "stop-server-on": None}
+                  "stop-server-on": None, "stored": [], "then": None}
     with open(script, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             m = DIRECTIVE.match(line)
@@ -68,6 +72,10 @@ def read_directives(script):
                 directives["uis"] = os.path.join(os.path.dirname(os.path.abspath(script)), value)
             elif key == "stop-server-on":
                 directives["stop-server-on"] = value
+            elif key == "stored":
+                directives["stored"].append(value)
+            elif key == "then":
+                directives["then"] = os.path.join(os.path.dirname(os.path.abspath(script)), value)
             else:
                 sys.exit(f"{script}:{number}: unknown e2e directive {key!r}")
     return directives
@@ -231,6 +239,17 @@ def main():
                 finished.set()
                 if watcher:
                     watcher.join()
+            stored_missing = [pattern for pattern in directives["stored"]
+                              if not glob.glob(os.path.join(storage, pattern))]
+            then_run = None
+            if directives["then"] and run.returncode == 0:
+                # The application again, on the same storage and server: what it kept.
+                then_command = command[:-1] + [directives["then"]]
+                try:
+                    then_run = subprocess.run(then_command, cwd=args.work, env=env, capture_output=True, text=True,
+                                              timeout=args.timeout)
+                except subprocess.TimeoutExpired:
+                    sys.exit(f"orbilo-drive did not end within {args.timeout} s ({directives['then']})")
         finally:
             if server:
                 server_problem = server.stop()
@@ -256,6 +275,19 @@ def main():
         problem = check_expected(expect_file, run.stdout.splitlines())
         if problem:
             failures.append(problem)
+    for pattern in stored_missing:
+        failures.append(f"the storage folder holds nothing like {pattern!r}")
+    if then_run is not None:
+        sys.stdout.write(then_run.stdout)
+        sys.stderr.write(then_run.stderr)
+        then_name = os.path.basename(directives["then"])
+        if then_run.returncode != 0:
+            failures.append(f"{then_name}: exit status {then_run.returncode}, expected 0")
+        then_expect = os.path.splitext(directives["then"])[0] + ".expect"
+        if os.path.exists(then_expect):
+            problem = check_expected(then_expect, then_run.stdout.splitlines())
+            if problem:
+                failures.append(f"{then_name}: {problem}")
     if server_problem:
         failures.append(server_problem)
         print(f"---- the end of {server.log_path}\n{server.tail()}\n----", file=sys.stderr)
