@@ -8,7 +8,8 @@ home page's catalogue has come, a picture of the X root window is taken with
 ImageMagick's import and compared with orbilo-drive's screenshot of the same page
 at 1600x900: the logo and the three choosers along the top, the left column, and
 every border of the screen must be there (a window left at 1280x720 in the
-middle, or a stage laid out larger than its window, fails).
+middle, or a stage laid out larger than its window, fails). With openbox, closing
+the window (Alt+F4) must then end the program with status 0.
 
 Exit status 0 passed, 1 failed, 77 skipped (Xvfb, import or openbox missing).
 """
@@ -168,6 +169,18 @@ def clean_environment(**settings):
     return env
 
 
+def close_through_the_window_manager(display, program):
+    """Alt+F4: openbox closes the focused window (WM_DELETE_WINDOW), which ends the program."""
+    subprocess.run(["xdotool", "key", "alt+F4"], env=dict(os.environ, DISPLAY=display), check=True)
+    try:
+        status = program.wait(10)
+    except subprocess.TimeoutExpired:
+        fail("closing the window did not end the program")
+    if status != 0:
+        fail(f"closing the window ended the program with status {status}")
+    print("closing the window ended the program")
+
+
 def window_size(display):
     """(width, height) of the window titled Orbilo, or None."""
     out = subprocess.run(["xwininfo", "-display", display, "-name", "Orbilo"], capture_output=True,
@@ -210,7 +223,7 @@ def main():
         setattr(options, name, os.path.abspath(getattr(options, name)))
 
     tools = ["Xvfb", "import", "convert", "xprop", "xwininfo"]
-    tools += ["openbox"] if options.window_manager == "openbox" else []
+    tools += ["openbox", "xdotool"] if options.window_manager == "openbox" else []
     missing = [t for t in tools if shutil.which(t) is None]
     if missing:
         print("skipped: " + ", ".join(missing) + " not installed", file=sys.stderr)
@@ -275,6 +288,8 @@ def main():
             uncovered = black_border(picture)
             if not uncovered and all(d <= MAX_MEAN_DIFFERENCE for d in worst.values()):
                 print(f"covered; mean differences {worst}; picture {picture_path}")
+                if options.window_manager == "openbox":
+                    close_through_the_window_manager(display, program)
                 return 0
             time.sleep(0.5)
         fail(f"the screen does not show the whole page: black at {black_border(picture)}, mean differences "
