@@ -33,14 +33,14 @@ using pages::theater::chapter::table::TopicRow;
 
 namespace {
 
-std::string readFile(const stdfs::path& path) {
+std::string templateText(const stdfs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-std::string envelope(const Json& data) {
+std::string answerText(const Json& data) {
     Json answer;
     answer["State"] = 1;
     answer["Data"] = data;
@@ -121,7 +121,7 @@ ChapterBed::ChapterBed() : assets(std::string(ORBILO_SOURCE_DIR) + "/assets"), d
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const auto& file : files)
-        factory.addTemplate("theater/chapter/" + file.filename().string(), readFile(file));
+        factory.addTemplate("theater/chapter/" + file.filename().string(), templateText(file));
     factory.addTemplate("test/Root.xml", R"(<Document x="0" y="0" width="100%" height="100%" stage="1600,900">
             <Data name="getCourseDetail" method="Course/GetCourseDetail"/>
             <Data name="getCourseTopic" method="Course/GetCourseTopic"/>
@@ -148,14 +148,14 @@ std::string ChapterBed::answer(const std::string& method, const Json& request) {
     std::lock_guard<std::mutex> lock(mutex_);
     requests_[method].push_back(request.dump());
     if (method == "GetCourseDetail")
-        return envelope(detail_);
+        return answerText(detail_);
     if (method == "GetCourseTopic") {
         Json data;
         data["TopicInfoList"] = topics_;
-        return envelope(data);
+        return answerText(data);
     }
     const int id = request.is_object() && request.contains("TopicID") ? request["TopicID"].get<int>() : 0;
-    return envelope(playXml_.count(id) ? playXml_[id] : std::string("<topic/>"));
+    return answerText(playXml_.count(id) ? playXml_[id] : std::string("<topic/>"));
 }
 
 void ChapterBed::setDetail(const Json& detail) {
