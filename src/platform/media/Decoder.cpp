@@ -45,6 +45,11 @@ Decoder::Result Decoder::receive(AVFrame* frame) {
         // An empty packet asks the codec to drain.
         const AVPacket* input =
             packet_->data != nullptr || packet_->side_data_elems > 0 ? packet_.get() : nullptr;
+        if (unseen_) {
+            // Taken per packet: frame threads copy it with the packet they are handed.
+            codec_->skip_frame =
+                input != nullptr && unseen_(*input, packetSerial_) ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+        }
         const int sent = avcodec_send_packet(codec_.get(), input);
         if (sent == AVERROR(EAGAIN)) {
             packetPending_ = true;  // the codec wants its frames taken first

@@ -3,6 +3,7 @@
 // packets of an older serial are skipped, and a new serial flushes the codec first.
 
 #include <atomic>
+#include <functional>
 
 #include "platform/media/FfmpegHandles.h"
 #include "platform/media/PacketQueue.h"
@@ -14,6 +15,11 @@ public:
     Decoder(CodecContextPtr codec, PacketQueue& queue);
     Decoder(const Decoder&) = delete;
     Decoder& operator=(const Decoder&) = delete;
+
+    // Whether the frames of this packet (of that serial) are dropped unseen anyway: their codec
+    // then skips those no other frame refers to (catching up to a seek target costs less).
+    using Unseen = std::function<bool(const AVPacket& packet, int serial)>;
+    void setUnseen(Unseen unseen) { unseen_ = std::move(unseen); }
 
     enum class Result { Frame, Drained, Aborted };
     // Blocks until a frame of the queue's current serial, the end of the stream, or abort.
@@ -32,6 +38,7 @@ private:
     int packetSerial_ = -1;
     bool packetPending_ = false;
     std::atomic<int> drainedSerial_{-1};
+    Unseen unseen_;
 };
 
 }  // namespace platform::media

@@ -287,6 +287,14 @@ bool StreamSession::openInput() {
     if (video >= 0) {
         if (CodecContextPtr codec = openCodec(video)) {
             videoDecoder_ = std::make_unique<Decoder>(std::move(codec), videoPackets_);
+            const AVRational timeBase = raw->streams[video]->time_base;
+            videoDecoder_->setUnseen([this, timeBase](const AVPacket& packet, int serial) {
+                if (packet.pts == AV_NOPTS_VALUE || packet.duration <= 0) {
+                    return false;
+                }
+                // videoMain drops a picture that ends at or before the target of its serial.
+                return seconds(packet.pts + packet.duration, timeBase) <= dropBefore(serial, true);
+            });
             videoIndex_ = video;
         }
     }

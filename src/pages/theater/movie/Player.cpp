@@ -21,8 +21,8 @@ namespace keys = platform::display::keys;
 
 Player::Player() {
     attachEvent(VideoEventType::PLAY_TOPIC, this, &Player::playTopic, EventTarget::STAGE);
-    for (auto type : {VideoEventType::PLAY_TOPIC, VideoEventType::VIDEO_STARTED, VideoEventType::VIDEO_BUFFER_EMPTIED,
-                      VideoEventType::VIDEO_START_SEEK})
+    for (auto type : {VideoEventType::PLAY_TOPIC, VideoEventType::VIDEO_STARTED,
+                      VideoEventType::VIDEO_BUFFER_EMPTIED, VideoEventType::VIDEO_START_SEEK})
         attachEvent(type, this, &Player::showLoading, EventTarget::STAGE);
     attachEvent(SoundEventType::SEEK_VOLUMN, this, &Player::volumeSet, EventTarget::PARENT);
     attachEvent(SoundEventType::UNMUTE_SOUND, this, &Player::volumeSet, EventTarget::PARENT);

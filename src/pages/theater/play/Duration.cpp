@@ -64,8 +64,7 @@ void Duration::examplesParsed(OVEvent& event) {
 }
 
 void Duration::removePoints() {
-    while (auto* point = findChild(POINT_NAME))
-        point->removeFromStage();
+    while (auto* point = findChild(POINT_NAME)) point->removeFromStage();
 }
 
 void Duration::drawPoints() {

@@ -47,9 +47,9 @@ TEST_F(GestureTest, TheLongerTravelPastOneHundredPixelsDecides) {
         double dx, dy;
         const char* overlay;  // the overlay's class, or none
     };
-    for (const Case& c : {Case{150, 40, "seek"}, Case{40, 150, "volume"}, Case{-150, 40, "seek"},
-                          Case{40, -150, "volume"}, Case{120, 120, nullptr}, Case{90, 90, nullptr},
-                          Case{100, 20, nullptr}}) {
+    for (const Case& c :
+         {Case{150, 40, "seek"}, Case{40, 150, "volume"}, Case{-150, 40, "seek"}, Case{40, -150, "volume"},
+          Case{120, 120, nullptr}, Case{90, 90, nullptr}, Case{100, 20, nullptr}}) {
         SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));
         press(600, 400);
         moveTo(600 + c.dx, 400 + c.dy);

@@ -28,8 +28,8 @@ protected:
         stage.injectKeyUp(key);
         std::vector<std::string> sent;
         for (const auto& type : typesFrom(mark))
-            if (type == "thtr8" || type == "thtr10" || type == "thtr12" || type == "sond3" || type == "sond4" ||
-                type == "sond5")
+            if (type == "thtr8" || type == "thtr10" || type == "thtr12" || type == "sond3" ||
+                type == "sond4" || type == "sond5")
                 sent.push_back(type);
         return sent;
     }

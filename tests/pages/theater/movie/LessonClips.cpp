@@ -29,7 +29,8 @@ const char* nameOf(Lesson lesson) {
 }
 
 std::string argumentsOf(Lesson lesson) {
-    const std::string encode = " -c:v libx264 -preset ultrafast -bf 0 -pix_fmt yuv420p -movflags +faststart -f mp4";
+    const std::string encode =
+        " -c:v libx264 -preset ultrafast -bf 0 -pix_fmt yuv420p -movflags +faststart -f mp4";
     switch (lesson) {
         case Lesson::Short:
             return "-f lavfi -i testsrc2=size=160x90:rate=10 -t 2 -g 10" + encode;

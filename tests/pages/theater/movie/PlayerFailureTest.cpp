@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -46,13 +46,14 @@ protected:
         // The whole clip is announced; the server goes away after 40 % of it.
         server.Get("/gone.mp4", [](const httplib::Request&, httplib::Response& response) {
             auto bytes = std::make_shared<std::string>(clipBytes(Lesson::Short));
-            response.set_content_provider(bytes->size(), "video/mp4",
-                                          [bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                              if (offset >= bytes->size() * 2 / 5)
-                                                  return false;
-                                              sink.write(bytes->data() + offset, std::min<std::size_t>(length, 4096));
-                                              return true;
-                                          });
+            response.set_content_provider(
+                bytes->size(), "video/mp4",
+                [bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                    if (offset >= bytes->size() * 2 / 5)
+                        return false;
+                    sink.write(bytes->data() + offset, std::min<std::size_t>(length, 4096));
+                    return true;
+                });
         });
         // 60 % at once (short of the buffer the start needs), then nothing until the server stops.
         server.Get("/stalling.mp4", [this](const httplib::Request&, httplib::Response& response) {
@@ -76,7 +77,8 @@ protected:
         topic({{"bad", Lesson::Short, 2, brokenAddress}, {"good"}});
         turnIn();
         send("thtr1", "bad");
-        ASSERT_TRUE(pump([&] { return popupText() == "视频加载失败"; })) << testing::PrintToString(typesFrom(0));
+        ASSERT_TRUE(pump([&] { return popupText() == "视频加载失败"; }))
+            << testing::PrintToString(typesFrom(0));
         EXPECT_EQ(find("loading"), nullptr) << "the busy icon goes";
         // The player stays usable: the next video plays (once the popup no longer covers the
         // dashboard's buttons).

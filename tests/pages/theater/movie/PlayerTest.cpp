@@ -203,13 +203,15 @@ TEST_F(QualityTest, ASwitchBeforeTheFirstVideoOnlyChoosesItsQuality) {
 class EndTest : public TheaterStage {
 protected:
     void addRoutes(httplib::Server& server) override {
-        server.Get(R"(/cut/([0-9.]+)\.mp4)", [](const httplib::Request& request, httplib::Response& response) {
-            const double at = std::stod(request.matches[1]);
-            std::ifstream in(lessonclips::folder() + "/" + lessonclips::fileName(Lesson::Odd), std::ios::binary);
-            std::string bytes((std::istreambuf_iterator<char>(in)), {});
-            bytes.resize(lessonclips::offsetOfPicture(Lesson::Odd, at));
-            response.set_content(bytes, "video/mp4");
-        });
+        server.Get(R"(/cut/([0-9.]+)\.mp4)",
+                   [](const httplib::Request& request, httplib::Response& response) {
+                       const double at = std::stod(request.matches[1]);
+                       std::ifstream in(lessonclips::folder() + "/" + lessonclips::fileName(Lesson::Odd),
+                                        std::ios::binary);
+                       std::string bytes((std::istreambuf_iterator<char>(in)), {});
+                       bytes.resize(lessonclips::offsetOfPicture(Lesson::Odd, at));
+                       response.set_content(bytes, "video/mp4");
+                   });
     }
     // Plays the clip cut at `cut` from shortly before it; the event that ends it.
     const Heard* playToTheEnd(const std::string& cut) {

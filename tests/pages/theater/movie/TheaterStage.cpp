@@ -48,15 +48,16 @@ constexpr const char* PAGE = R"(<Element name="page" x="0" y="0" width="100%" he
     <theater.movie.Player name="player" x="0" y="0"/>
 </Element>)";
 
-const char* const RECORDED[] = {
-    "thtr1",  "thtr2",  "thtr3",  "thtr4",  "thtr5",  "thtr6",  "thtr7",  "thtr8",  "thtr9",  "thtr10",
-    "thtr11", "thtr12", "thtr13", "thtr14", "thtr15", "thtr16", "thtr17", "thtr18", "thtr19", "thtr20",
-    "thtr21", "thtr22", "thtr23", "exer1",  "sond3",  "sond4",  "sond5",  "sond6",  "sond7",  "rdo1",
-    "plyt4",  "exma1",  "exma3"};
+const char* const RECORDED[] = {"thtr1",  "thtr2",  "thtr3",  "thtr4",  "thtr5",  "thtr6",  "thtr7",
+                                "thtr8",  "thtr9",  "thtr10", "thtr11", "thtr12", "thtr13", "thtr14",
+                                "thtr15", "thtr16", "thtr17", "thtr18", "thtr19", "thtr20", "thtr21",
+                                "thtr22", "thtr23", "exer1",  "sond3",  "sond4",  "sond5",  "sond6",
+                                "sond7",  "rdo1",   "plyt4",  "exma1",  "exma3"};
 
 void resetTables() {
     auto& cache = orvex::data::cache::DataCache::instance();
-    for (const char* name : {pages::theater::data::TopicTable::NAME, pages::theater::data::ExampleTable::NAME})
+    for (const char* name :
+         {pages::theater::data::TopicTable::NAME, pages::theater::data::ExampleTable::NAME})
         cache.destroyTable(name);
 }
 

@@ -45,7 +45,8 @@ protected:
         std::vector<double> xs;
         auto* bar = onDashboard("duration1") ? onDashboard("duration1")->parentElement() : nullptr;
         for (int i = 0; bar && i < bar->numChildren(); ++i)
-            if (auto* child = dynamic_cast<Element*>(bar->getChildAt(i)); child && child->name() == "exaPoint")
+            if (auto* child = dynamic_cast<Element*>(bar->getChildAt(i));
+                child && child->name() == "exaPoint")
                 xs.push_back(child->x());
         return xs;
     }
@@ -79,7 +80,8 @@ TEST_F(ControlsTest, ExamplePointsStandAtTheirMomentsOnceTheLengthIsKnown) {
     auto* table = pages::theater::data::ExampleTable::instance();
     ASSERT_NE(table, nullptr);
     pugi::xml_document xml;
-    xml.load_string(R"(<r><movie id="A" duration="120"><exam id="1" time="30000"/><exam id="2" time="90000"/></movie>
+    xml.load_string(
+        R"(<r><movie id="A" duration="120"><exam id="1" time="30000"/><exam id="2" time="90000"/></movie>
                        <movie id="B" duration="60"><exam id="3" time="5000"/></movie></r>)");
     std::vector<pugi::xml_node> children;
     for (auto child : xml.first_child().children()) children.push_back(child);

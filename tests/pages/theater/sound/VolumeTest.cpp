@@ -20,7 +20,8 @@ protected:
         mute = find<Pin>("mute");
         auto* level = find("duration2");
         ASSERT_NE(level, nullptr);
-        knob = dynamic_cast<Pointer*>(level->parentElement()->getChildAt(level->parentElement()->numChildren() - 1));
+        knob = dynamic_cast<Pointer*>(
+            level->parentElement()->getChildAt(level->parentElement()->numChildren() - 1));
         ASSERT_NE(knob, nullptr);
         ASSERT_NE(mute, nullptr);
     }

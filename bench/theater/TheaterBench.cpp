@@ -1,0 +1,253 @@
+// The lesson player in the theater, with its controls shown, on the 30 s 1280x720 H.264/AAC
+// clip of the platform benchmark (made once with the ffmpeg command into build/bench-media/):
+//
+//   BM_TheaterPlay / BM_Ffplay .... whole-process CPU seconds of playing the clip to its end:
+//                                   this program as the theater (player, dashboard and volume
+//                                   board drawn by the software renderer into a 1280x720
+//                                   surface) against `ffplay -autoexit`, both with SDL's
+//                                   offscreen video and dummy audio drivers, side by side.
+//                                   Goal: at most 0.6 times ffplay's CPU seconds.
+//   BM_FirstPicture ............... from "thtr1" to the first picture of the video on the
+//                                   plane, the clip served from 127.0.0.1. Goal: 300 ms.
+//   BM_SeekToPicture .............. from releasing the seek pointer to the first picture at
+//                                   the new position on the plane. Goal: 150 ms.
+//
+// The application folder (uis/, assets/) is ORBILO_APP_DIR, else the repository this build
+// folder lies in.
+
+#include <benchmark/benchmark.h>
+
+#include <httplib.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "../platform_media/ChildProcess.h"
+#include "TheaterScene.h"
+#include "pages/theater/movie/PlayingStatus.h"
+#include "platform/display/VideoPlane.h"
+#include "platform/system/Trace.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const std::map<std::string, std::string> HEADLESS = {{"SDL_VIDEODRIVER", "offscreen"},
+                                                     {"SDL_AUDIODRIVER", "dummy"}};
+
+std::string appFolder() {
+    if (const char* dir = std::getenv("ORBILO_APP_DIR"))
+        return dir;
+    return fs::path(bench::programFolder()).parent_path().parent_path().string();
+}
+
+fs::path mediaFolder() {
+    const fs::path folder = fs::path(bench::programFolder()).parent_path() / "bench-media";
+    fs::create_directories(folder);
+    return folder;
+}
+
+std::string clipName() {
+    static const std::string name = [] {
+        const fs::path clip = mediaFolder() / "h264-aac-720p-30s.mp4";
+        if (!fs::exists(clip)) {
+            const fs::path temp = clip.string() + ".tmp.mp4";
+            const std::string command =
+                "ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i testsrc2=size=1280x720:rate=30"
+                " -f lavfi -i sine=frequency=330:sample_rate=48000 -t 30 -c:v libx264 -preset veryfast -crf "
+                "23"
+                " -pix_fmt yuv420p -c:a aac -b:a 128k -movflags +faststart '" +
+                temp.string() + "'";
+            if (std::system(command.c_str()) != 0) {
+                std::fprintf(stderr, "could not make the clip: %s\n", command.c_str());
+                std::exit(1);
+            }
+            fs::rename(temp, clip);
+        }
+        return clip.filename().string();
+    }();
+    return name;
+}
+
+// Child mode: the theater plays the file to its end.
+int playInTheater(const std::string& address) {
+    theaterbench::TheaterScene scene(appFolder(), 1280, 720);
+    if (!scene.ok())
+        return 1;
+    scene.loadVideo(address);
+    int code = 1;
+    for (const char* end : {"thtr5", "thtr6"})
+        scene.stage().addEventListener(end, [&](platform::display::Event&) {
+            code = 0;
+            scene.loop().quit(0);
+        });
+    scene.play();
+    const auto timer =
+        scene.loop().startTimer(120000, platform::TimerRepeat::Once, [&] { scene.loop().quit(1); });
+    scene.loop().run();
+    scene.loop().stopTimer(timer);
+    return code;
+}
+
+double bestTheater = 0;
+double bestFfplay = 0;
+double worstFirstPicture = 0;
+double worstSeek = 0;
+
+void report(benchmark::State& state, const bench::ProcessCost& cost, double& best) {
+    if (cost.exitCode != 0) {
+        state.SkipWithError("the player failed");
+        return;
+    }
+    state.SetIterationTime(cost.wallSeconds);
+    state.counters["cpu_s"] = cost.cpuSeconds;
+    state.counters["peak_MB"] = static_cast<double>(cost.peakResidentKb) / 1024.0;
+    if (best == 0 || cost.cpuSeconds < best)
+        best = cost.cpuSeconds;
+}
+
+void BM_TheaterPlay(benchmark::State& state) {
+    const std::string self = bench::programFolder() + "/bench_theater";
+    const std::string clip = (mediaFolder() / clipName()).string();
+    auto environment = HEADLESS;
+    environment["ORBILO_APP_DIR"] = appFolder();
+    for (auto _ : state)
+        report(state, bench::runToEnd({self, "--theater-play", clip}, environment), bestTheater);
+}
+
+void BM_Ffplay(benchmark::State& state) {
+    const std::string clip = (mediaFolder() / clipName()).string();
+    for (auto _ : state)
+        report(state, bench::runToEnd({"ffplay", "-autoexit", "-loglevel", "quiet", clip}, HEADLESS),
+               bestFfplay);
+}
+
+// One theater in this process for the latency benchmarks, its clip served from 127.0.0.1.
+struct Served {
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+    std::unique_ptr<theaterbench::TheaterScene> scene;
+
+    Served() {
+        server.set_mount_point("/media", mediaFolder().string());
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        scene = std::make_unique<theaterbench::TheaterScene>(appFolder(), 1280, 720);
+        if (scene->ok())
+            scene->loadVideo("http://127.0.0.1:" + std::to_string(port) + "/media/" + clipName());
+    }
+    ~Served() {
+        scene.reset();
+        server.stop();
+        thread.join();
+    }
+    // Runs the loop until done() or 10 s; false on the time-out.
+    bool runUntil(const std::function<bool()>& done) { return scene->loop().runUntil(done, 10000); }
+};
+
+Served& served() {
+    static Served instance;
+    return instance;
+}
+
+void BM_FirstPicture(benchmark::State& state) {
+    Served& s = served();
+    if (!s.scene->ok()) {
+        state.SkipWithError("no theater");
+        return;
+    }
+    auto* player = s.scene->player();
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        s.scene->play();
+        if (!s.runUntil([&] { return player->stream() && player->stream()->pictureTime() >= 0; })) {
+            state.SkipWithError("no picture");
+            return;
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        worstFirstPicture = std::max(worstFirstPicture, seconds * 1000);
+        // Let it settle before the next start.
+        s.runUntil([&] { return player->playing() == pages::theater::movie::PlayingStatus::PLAYING; });
+    }
+}
+
+void BM_SeekToPicture(benchmark::State& state) {
+    Served& s = served();
+    if (!s.scene->ok()) {
+        state.SkipWithError("no theater");
+        return;
+    }
+    auto* player = s.scene->player();
+    s.scene->play();
+    s.runUntil([&] {
+        return player->playing() == pages::theater::movie::PlayingStatus::PLAYING && player->duration() > 0;
+    });
+    const double fractions[] = {0.8, 0.3, 0.6, 0.1, 0.9, 0.45, 0.2, 0.7};
+    int i = 0;
+    for (auto _ : state) {
+        const double fraction = fractions[i++ % 8];
+        s.scene->dragKnobTo(fraction, false);
+        const double target = fraction * player->duration();
+        const auto start = Clock::now();
+        s.scene->releaseKnob();
+        const bool shown = s.runUntil([&] {
+            const double at = player->stream()->pictureTime();
+            return at >= target - 0.1 && at <= target + 0.5;
+        });
+        if (!shown) {
+            state.SkipWithError("no picture at the new position");
+            return;
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        worstSeek = std::max(worstSeek, seconds * 1000);
+        // Settled: running again, or played out after a target near the end.
+        s.runUntil([&] { return player->playing() != pages::theater::movie::PlayingStatus::BUFFERING; });
+    }
+}
+
+BENCHMARK(BM_TheaterPlay)->Iterations(1)->Repetitions(2)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_Ffplay)->Iterations(1)->Repetitions(2)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_FirstPicture)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeekToPicture)->Iterations(16)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The scene has no server methods: the example schedule's requests trace and do nothing.
+    platform::system::setTraceSink([](std::string_view) {});
+    if (argc == 3 && std::strcmp(argv[1], "--theater-play") == 0)
+        return playInTheater(argv[2]);
+    for (const auto& [name, value] : HEADLESS) ::setenv(name.c_str(), value.c_str(), 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    clipName();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (bestTheater > 0 && bestFfplay > 0) {
+        const double ratio = bestTheater / bestFfplay;
+        std::printf("CPU seconds (best): theater %.2f, ffplay %.2f, ratio %.2f (goal <= 0.60): %s\n",
+                    bestTheater, bestFfplay, ratio, ratio <= 0.6 ? "met" : "NOT met");
+    }
+    if (worstFirstPicture > 0)
+        std::printf("thtr1 to the first picture, slowest: %.0f ms (goal <= 300): %s\n", worstFirstPicture,
+                    worstFirstPicture <= 300 ? "met" : "NOT met");
+    if (worstSeek > 0)
+        std::printf("seek pointer released to the picture there, slowest: %.0f ms (goal <= 150): %s\n",
+                    worstSeek, worstSeek <= 150 ? "met" : "NOT met");
+    return 0;
+}
