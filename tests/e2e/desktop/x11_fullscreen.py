@@ -9,7 +9,8 @@ ImageMagick's import and compared with orbilo-drive's screenshot of the same pag
 at 1600x900: the logo and the three choosers along the top, the left column, and
 every border of the screen must be there (a window left at 1280x720 in the
 middle, or a stage laid out larger than its window, fails). With openbox, closing
-the window (Alt+F4) must then end the program with status 0.
+the window (Alt+F4) must then end the program with status 0; without one, the
+window is resized to 1200x675 and the page must follow it.
 
 Exit status 0 passed, 1 failed, 77 skipped (Xvfb, import or openbox missing).
 """
@@ -31,6 +32,8 @@ WIDTH, HEIGHT = 1600, 900
 STILL_REGIONS = {"top band": (0, 0, WIDTH, 120), "left column": (0, 0, 200, HEIGHT)}
 # Mean difference per channel (0-255) allowed between the two renderers.
 MAX_MEAN_DIFFERENCE = 12.0
+# The same for the page drawn at 0.75 against the reference scaled down by ImageMagick.
+MAX_RESIZED_DIFFERENCE = 20.0
 
 
 def fail(message):
@@ -169,6 +172,41 @@ def clean_environment(**settings):
     return env
 
 
+def follow_a_resize(display, program, work):
+    """Without a window manager nothing holds the window's size: a resize (xdotool windowsize)
+    takes effect at once, and the stage must follow it: the page drawn at 0.75 of its size in
+    the smaller window, the rest of the screen black."""
+    env = dict(os.environ, DISPLAY=display)
+    window = subprocess.run(["xdotool", "search", "--pid", str(program.pid)], env=env, capture_output=True,
+                            text=True).stdout.split()
+    if not window:
+        fail("no window of the program found")
+    width, height = WIDTH * 3 // 4, HEIGHT * 3 // 4
+    subprocess.run(["xdotool", "windowsize", window[0], str(width), str(height)], env=env, check=True)
+    scaled_path = os.path.join(work, "reference-0.75.png")
+    subprocess.run(["convert", os.path.join(work, "reference.png"), "-resize", f"{width}x{height}!", scaled_path],
+                   check=True)
+    scaled = pixels(scaled_path)
+    picture_path = os.path.join(work, "root-resized.png")
+    band = (0, 0, width, 90)
+    difference = None
+    for _ in range(20):
+        time.sleep(0.25)
+        subprocess.run(["import", "-display", display, "-window", "root", picture_path], check=True)
+        picture = pixels(picture_path)
+        w, _, p = picture
+        inside = p[((height - 3) * w + width - 3) * 3:][:3]
+        outside = p[((height + 3) * w + width + 3) * 3:][:3]
+        # The band's difference is taken over the picture's first `width` columns.
+        cropped = (width, height, b"".join(p[(y * w) * 3:(y * w + width) * 3] for y in range(height)))
+        difference = mean_difference(cropped, scaled, band)
+        if inside != b"\0\0\0" and outside == b"\0\0\0" and difference <= MAX_RESIZED_DIFFERENCE:
+            print(f"followed the resize to {width}x{height}; mean difference {difference:.2f}")
+            return
+    fail(f"the stage did not follow the resize to {width}x{height} (top band differs by {difference}); "
+         f"see {picture_path}")
+
+
 def close_through_the_window_manager(display, program):
     """Alt+F4: openbox closes the focused window (WM_DELETE_WINDOW), which ends the program."""
     subprocess.run(["xdotool", "key", "alt+F4"], env=dict(os.environ, DISPLAY=display), check=True)
@@ -222,8 +260,8 @@ def main():
     for name in ("orbilo", "drive", "server", "seeded", "source", "work"):
         setattr(options, name, os.path.abspath(getattr(options, name)))
 
-    tools = ["Xvfb", "import", "convert", "xprop", "xwininfo"]
-    tools += ["openbox", "xdotool"] if options.window_manager == "openbox" else []
+    tools = ["Xvfb", "import", "convert", "xprop", "xwininfo", "xdotool"]
+    tools += ["openbox"] if options.window_manager == "openbox" else []
     missing = [t for t in tools if shutil.which(t) is None]
     if missing:
         print("skipped: " + ", ".join(missing) + " not installed", file=sys.stderr)
@@ -290,6 +328,8 @@ def main():
                 print(f"covered; mean differences {worst}; picture {picture_path}")
                 if options.window_manager == "openbox":
                     close_through_the_window_manager(display, program)
+                else:
+                    follow_a_resize(display, program, options.work)
                 return 0
             time.sleep(0.5)
         fail(f"the screen does not show the whole page: black at {black_border(picture)}, mean differences "
