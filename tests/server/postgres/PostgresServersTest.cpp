@@ -46,8 +46,10 @@ protected:
         RecordingMediaGenerator media;
         util::Log quiet(nullptr);
         app::SeedRun::run(seed, seed::DemoCatalogue::build(PUPIL, PASSWORD), media, quiet);
-        servers[0] = std::make_unique<ServerProcess>(data, std::vector<std::string>{"--database", database.url()});
-        servers[1] = std::make_unique<ServerProcess>(data, std::vector<std::string>{"--database", database.url()});
+        servers[0] =
+            std::make_unique<ServerProcess>(data, std::vector<std::string>{"--database", database.url()});
+        servers[1] =
+            std::make_unique<ServerProcess>(data, std::vector<std::string>{"--database", database.url()});
     }
     ~PostgresServersTest() override {
         for (auto& server : servers) {
@@ -110,8 +112,9 @@ TEST_F(PostgresServersTest, UploadsSpreadOverBothGiveTheRowsOfOneProcess) {
     ASSERT_FALSE(tokens[0].empty());
     auto topics = call(0, "Course/GetCourseTopic", {{"CourseId", 1}})["Data"]["TopicInfoList"];
     ordered_json topic = topics[0]["TopicID"];
-    auto questions = call(1, "Course/GetClassChallengeQuestion",
-                          {{"CourseID", 1}, {"TopicID", topic}, {"ReturnCount", 5}})["Data"]["ExerciseDetailList"];
+    auto questions =
+        call(1, "Course/GetClassChallengeQuestion",
+             {{"CourseID", 1}, {"TopicID", topic}, {"ReturnCount", 5}})["Data"]["ExerciseDetailList"];
     ASSERT_FALSE(questions.empty());
 
     store::postgres::PostgresStore store(database.url());
@@ -136,8 +139,11 @@ TEST_F(PostgresServersTest, UploadsSpreadOverBothGiveTheRowsOfOneProcess) {
                 int server = i % 2;
                 const auto& question = questions[static_cast<std::size_t>(i) % questions.size()];
                 auto answer = call(server, "Course/UploadErrorQuestion",
-                                   {{"CourseID", 1}, {"TopicID", topic}, {"ExerciseID", question["ExerciseID"]},
-                                    {"CreateType", 0}, {"Result", -1}},
+                                   {{"CourseID", 1},
+                                    {"TopicID", topic},
+                                    {"ExerciseID", question["ExerciseID"]},
+                                    {"CreateType", 0},
+                                    {"Result", -1}},
                                    tokens[server]);
                 if (answer["State"] == 1) {
                     ++accepted;
