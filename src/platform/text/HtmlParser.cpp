@@ -1,5 +1,6 @@
 #include "platform/text/HtmlParser.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -249,7 +250,10 @@ std::optional<Tag> parseTag(std::string_view text, std::size_t& pos) {
 
 class Builder {
 public:
-    Builder(const RunStyle& base) { stack_.push_back(Open{"", base}); }
+    Builder(const RunStyle& base) {
+        stack_.push_back(Open{"", base});
+        sizes_.push_back(base.size);
+    }
 
     void text(std::string_view raw) {
         if (raw.empty())
@@ -308,6 +312,18 @@ public:
         }
         if (tag.name == "font") {
             applyFont(tag, style);
+            if (std::find(sizes_.begin(), sizes_.end(), style.size) == sizes_.end()) {
+                if (sizes_.size() < HtmlParser::MAX_SIZES) {
+                    sizes_.push_back(style.size);
+                } else {
+                    if (!sizesTraced_) {
+                        system::trace("text: HTML uses more than " + std::to_string(HtmlParser::MAX_SIZES) +
+                                      " sizes, the others were ignored");
+                        sizesTraced_ = true;
+                    }
+                    style.size = stack_.back().style.size;
+                }
+            }
         }
         if (!tag.selfClosing) {
             stack_.push_back(Open{tag.name, style});
@@ -385,6 +401,8 @@ private:
     void emit(std::string_view text) { out_.append(text, stack_.back().style); }
 
     std::vector<Open> stack_;
+    std::vector<double> sizes_;  // the sizes used so far
+    bool sizesTraced_ = false;
     StyledText out_;
     bool pendingBreak_ = false;
 };

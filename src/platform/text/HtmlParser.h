@@ -15,6 +15,10 @@ class HtmlParser {
 public:
     // Tags nested deeper than this are ignored (their text is kept).
     static constexpr std::size_t MAX_DEPTH = 256;
+    // Sizes one text may use, its base size included; a tag asking for yet another keeps the size
+    // around it. Each size opens its fonts (a few milliseconds each, kept for the run), so markup
+    // of hundreds of sizes (<font size="+1"> nested deeply) held up a frame for most of a second.
+    static constexpr std::size_t MAX_SIZES = 16;
 
     static StyledText parse(std::string_view html, const RunStyle& base);
 

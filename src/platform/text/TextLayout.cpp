@@ -77,9 +77,24 @@ std::size_t TextLayout::indexAt(int x, int y) const {
     } else if (lineIndex + 1 < lines.size() && last > line.firstChar) {
         --last;  // a caret at the wrap point shows on the next line
     }
-    std::size_t best = line.firstChar;
+    // Caret positions grow from left to right, and each one measures the text before it: the
+    // position crossing x is searched by halves, and only its neighbours are compared (a scan of
+    // every index shaped the line once per character, quadratic in its length).
+    std::size_t low = line.firstChar;
+    std::size_t high = last;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (xInLine(line, middle) < x) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    const std::size_t from = low > line.firstChar + 1 ? low - 2 : line.firstChar;
+    const std::size_t to = std::min(last, low + 1);
+    std::size_t best = from;
     int bestDistance = std::abs(xInLine(line, best) - x);
-    for (std::size_t i = line.firstChar + 1; i <= last; ++i) {
+    for (std::size_t i = from + 1; i <= to; ++i) {
         const int distance = std::abs(xInLine(line, i) - x);
         if (distance < bestDistance) {
             best = i;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "platform/text/TraceCapture.h"
@@ -151,6 +152,33 @@ TEST(HtmlParser, DeepNestingAndLongGarbageStayCheap) {
     std::string garbage(200000, '<');
     garbage += "<a x=\"";
     EXPECT_EQ(HtmlParser::parse(garbage, base()).plainText().size(), garbage.size());
+}
+
+TEST(HtmlParser, OneTextUsesAtMostSixteenSizes) {
+    // Every size opens fonts of its own: hundreds of them held up one label for most of a second.
+    auto sizesOf = [](const StyledText& text) {
+        std::set<double> sizes;
+        for (const auto& span : text.spans) sizes.insert(span.style.size);
+        return sizes;
+    };
+    std::string nested;
+    for (int i = 0; i < 300; ++i) nested += "<font size=\"+1\">a";
+    TraceCapture traces;
+    const StyledText deep = HtmlParser::parse(nested, base());
+    EXPECT_EQ(deep.plainText(), std::string(300, 'a'));
+    const auto sizes = sizesOf(deep);
+    EXPECT_EQ(sizes.size(), HtmlParser::MAX_SIZES - 1);  // the base size holds no text here
+    EXPECT_EQ(*sizes.rbegin(), base().size + HtmlParser::MAX_SIZES - 1);
+    EXPECT_TRUE(traces.contains("more than 16 sizes"));
+
+    // Sizes already used stay usable; the base size counts as one.
+    std::string many;
+    for (int i = 0; i < 40; ++i) many += "<font size=\"" + std::to_string(10 + i % 20) + "\">x</font>y";
+    const auto used = sizesOf(HtmlParser::parse(many, base()));
+    EXPECT_EQ(used.size(), HtmlParser::MAX_SIZES);
+    EXPECT_TRUE(used.count(base().size));
+    EXPECT_TRUE(used.count(10) && used.count(25));
+    EXPECT_FALSE(used.count(26));
 }
 
 TEST(HtmlParser, EscapeRoundTrips) {
