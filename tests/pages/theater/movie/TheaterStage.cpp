@@ -23,14 +23,14 @@ namespace stdfs = std::filesystem;
 
 namespace {
 
-std::string readText(const stdfs::path& path) {
+std::string readTemplateText(const stdfs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-void addTheaterTemplates(orvex::factory::Factory& factory) {
+void addPlayerTemplates(orvex::factory::Factory& factory) {
     const stdfs::path root = stdfs::path(ORBILO_SOURCE_DIR) / "uis";
     std::vector<stdfs::path> files;
     for (const auto& entry : stdfs::recursive_directory_iterator(root))
@@ -38,23 +38,23 @@ void addTheaterTemplates(orvex::factory::Factory& factory) {
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const auto& file : files)
-        factory.addTemplate(stdfs::relative(file, root).generic_string(), readText(file));
+        factory.addTemplate(stdfs::relative(file, root).generic_string(), readTemplateText(file));
 }
 
 // The player and its controls as the theater page places them.
-constexpr const char* PAGE = R"(<Element name="page" x="0" y="0" width="100%" height="100%">
+constexpr const char* PLAYER_PAGE = R"(<Element name="page" x="0" y="0" width="100%" height="100%">
     <theater.sound.Board x="100%-50" y="50%-175"/>
     <theater.play.Board name="dashboard" x="0" y="100%-80"/>
     <theater.movie.Player name="player" x="0" y="0"/>
 </Element>)";
 
-const char* const RECORDED[] = {"thtr1",  "thtr2",  "thtr3",  "thtr4",  "thtr5",  "thtr6",  "thtr7",
+const char* const RECORDED_EVENTS[] = {"thtr1",  "thtr2",  "thtr3",  "thtr4",  "thtr5",  "thtr6",  "thtr7",
                                 "thtr8",  "thtr9",  "thtr10", "thtr11", "thtr12", "thtr13", "thtr14",
                                 "thtr15", "thtr16", "thtr17", "thtr18", "thtr19", "thtr20", "thtr21",
                                 "thtr22", "thtr23", "exer1",  "sond3",  "sond4",  "sond5",  "sond6",
                                 "sond7",  "rdo1",   "plyt4",  "exma1",  "exma3"};
 
-void resetTables() {
+void forgetTheaterTables() {
     auto& cache = orvex::data::cache::DataCache::instance();
     for (const char* name :
          {pages::theater::data::TopicTable::NAME, pages::theater::data::ExampleTable::NAME})
@@ -83,14 +83,14 @@ void TheaterStage::SetUp() {
     if (!orvex::factory::ClassRegistry::instance().isTag("Picture"))
         controls_test::registerControls();
     orvex::factory::Factory::setAssetLibrary(&assets);
-    resetTables();
+    forgetTheaterTables();
 
     auto& factory = orvex::factory::Factory::instance();
     factory.reset();
-    addTheaterTemplates(factory);
+    addPlayerTemplates(factory);
     factory.addTemplate("test/Root.xml",
                         R"(<Document name="root" x="0" y="0" width="100%" height="100%" stage="1600,900"/>)");
-    factory.addTemplate("test/TheaterPage.xml", PAGE);
+    factory.addTemplate("test/TheaterPage.xml", PLAYER_PAGE);
     document = factory.createDocument("test.Root", &stage);
     ASSERT_NE(document, nullptr);
     page = factory.findTemplate("test.TheaterPage")->createElement(document);
@@ -102,7 +102,7 @@ void TheaterStage::SetUp() {
         if (auto* ov = dynamic_cast<orvex::events::OVEvent*>(&event))
             heard.push_back({ov->type(), ov->dataA, ov->dataB, ov->dataC});
     };
-    for (const char* type : RECORDED) listeners_.push_back(stage.addEventListener(type, record));
+    for (const char* type : RECORDED_EVENTS) listeners_.push_back(stage.addEventListener(type, record));
     for (const char* type : {"figr3", "figr4"}) player->addEventListener(type, record);
 }
 
@@ -113,7 +113,7 @@ void TheaterStage::TearDown() {
     platform::display::DisplayObject::releaseDestroyed();
     orvex::factory::Factory::instance().reset();
     orvex::factory::Factory::setAssetLibrary(nullptr);
-    resetTables();
+    forgetTheaterTables();
     platform::system::setTraceSink(previousSink_);
 }
 
