@@ -33,7 +33,7 @@ public:
         bool placeholders = false;  // write placeholder media files
         bool seeded = true;
         // Run on a fresh PostgreSQL database of the test cluster; by default only in the
-        // PostgreSQL pass of the tests (ORBILO_TEST_DATABASE=postgres).
+        // PostgreSQL pass of the tests (ORBILO_TEST_POSTGRES set).
         bool postgres = TestDatabase::wanted();
     };
     TestServer() : TestServer(Options{}) {}

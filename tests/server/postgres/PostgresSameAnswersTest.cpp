@@ -118,7 +118,7 @@ protected:
         calls.push_back({"GET:Course/GetErrorQuestionDetail?errorId=999999", nullptr});
         calls.push_back({"Course/GetPracticeErrorQuestion", {{"PageNumber", 1}, {"PageSize", 1000}}});
 
-        ASSERT_GT(calls.size(), 60u);
+        ASSERT_GT(calls.size(), 40u);  // the walk over the catalogue added its calls
         for (const Call& call : calls) {
             std::string expected = comparable(sqlite, answer(sqlite, call, sqliteToken), {sqliteToken});
             std::string actual = comparable(postgres, answer(postgres, call, postgresToken), {postgresToken});

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,7 +23,8 @@ std::string firstLineOf(const std::filesystem::path& file) {
     return line;
 }
 
-// The PostgreSQL pass skips everything, with the reason, when its cluster could not start.
+// The PostgreSQL pass is skipped as a whole, with the reason, when its cluster could not start:
+// the exit status SKIP_STATUS tells CTest so (a test that never ran must not read as passed).
 class PostgresPass : public ::testing::Environment {
 public:
     void SetUp() override {
@@ -31,7 +33,9 @@ public:
         }
         std::string why;
         if (!TestDatabase::cluster(&why)) {
-            GTEST_SKIP() << "PostgreSQL is not available: " << why;
+            std::printf("[  SKIPPED ] PostgreSQL is not available: %s\n", why.c_str());
+            std::fflush(stdout);
+            std::_Exit(TestDatabase::SKIP_STATUS);
         }
     }
 };
@@ -41,8 +45,8 @@ public:
 }  // namespace
 
 bool TestDatabase::wanted() {
-    const char* mode = std::getenv("ORBILO_TEST_DATABASE");
-    return mode != nullptr && std::string(mode) == "postgres";
+    const char* state = std::getenv("ORBILO_TEST_POSTGRES");
+    return state != nullptr && *state != '\0';
 }
 
 std::optional<std::string> TestDatabase::cluster(std::string* why) {

@@ -7,10 +7,12 @@ namespace server::testing {
 
 // A fresh PostgreSQL database on the test run's throw-away cluster (tests/server/postgres/cluster,
 // started by CTest), dropped again when the object goes.
-//   ORBILO_TEST_POSTGRES   the cluster's state folder (holds "url", or "unavailable" with the reason)
-//   ORBILO_TEST_DATABASE   "postgres": TestServer and friends run on PostgreSQL instead of SQLite
+//   ORBILO_TEST_POSTGRES   the cluster's state folder (holds "url", or "unavailable" with the reason);
+//                          when set, this is the PostgreSQL pass: TestServer runs on PostgreSQL
 class TestDatabase {
 public:
+    // The exit status of a PostgreSQL pass whose cluster could not start (CTest: skipped).
+    static constexpr int SKIP_STATUS = 77;
     // Whether this run of the tests is the PostgreSQL pass.
     static bool wanted();
     // The cluster's address ("postgresql://…/postgres"), or nothing with the reason in why.
