@@ -27,7 +27,8 @@ PgConnection::PgConnection(const std::string& url) {
         throw PgError("cannot connect to PostgreSQL: " + message, "");
     }
     // Notices (a table that exists already, ...) are not the server's log.
-    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn_, [](void*, const char*) {}, nullptr);
     execute("SET client_encoding = 'UTF8'; SET TIME ZONE 'UTC'");
 }
 

@@ -10,7 +10,8 @@ namespace server::store::postgres {
 // the connection itself failed).
 class PgError : public StoreError {
 public:
-    PgError(const std::string& what, std::string sqlState) : StoreError(what), sqlState_(std::move(sqlState)) {}
+    PgError(const std::string& what, std::string sqlState)
+        : StoreError(what), sqlState_(std::move(sqlState)) {}
     const std::string& sqlState() const { return sqlState_; }
     // Another transaction got in the way: the same work may simply run again.
     bool retryable() const { return sqlState_ == "40001" || sqlState_ == "40P01"; }

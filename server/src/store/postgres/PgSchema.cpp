@@ -129,8 +129,8 @@ CREATE INDEX notebook_due ON notebook(user_id, due_day);
 CREATE INDEX notebook_created ON notebook(user_id, created);
 )SQL"};
 
-constexpr const char* TABLES[] = {"setting", "account", "token",           "login_failure", "course",
-                                  "topic",   "video",   "exercise",        "exercise_option", "example",
+constexpr const char* TABLES[] = {"setting", "account",  "token",    "login_failure",   "course",
+                                  "topic",   "video",    "exercise", "exercise_option", "example",
                                   "study",   "notebook", nullptr};
 
 // Any constant shared by every orbilo-server: the lock that serialises migrations.

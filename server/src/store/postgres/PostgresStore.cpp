@@ -222,7 +222,8 @@ std::optional<std::int64_t> PostgresStore::insert(const std::string& sql, const 
 }
 
 template <typename Read, typename... Values>
-std::optional<std::invoke_result_t<Read, const PgRow&>> PostgresStore::first(const std::string& sql, Read read,
+std::optional<std::invoke_result_t<Read, const PgRow&>> PostgresStore::first(const std::string& sql,
+                                                                             Read read,
                                                                              const Values&... values) {
     Connection connection = connect();
     PgResult result = connection->query(sql, PgParameters::of(values...));

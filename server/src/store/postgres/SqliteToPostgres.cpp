@@ -104,7 +104,10 @@ const std::vector<Table>& tables() {
          true},
         {"exercise_option",
          "exercise_option",
-         {{"exercise_id", K::Integer}, {"position", K::Integer}, {"content", K::Text}, {"is_answer", K::Integer}},
+         {{"exercise_id", K::Integer},
+          {"position", K::Integer},
+          {"content", K::Text},
+          {"is_answer", K::Integer}},
          false},
         {"example",
          "example",
@@ -173,7 +176,7 @@ std::vector<std::optional<std::string>> readRow(const sqlite::Statement& row, co
 // Rows are sent as prepared INSERTs inside one transaction: a failure anywhere leaves the target as
 // it was.
 SqliteToPostgres::Counts SqliteToPostgres::run(const std::filesystem::path& sqliteFile,
-                                              const std::string& database) {
+                                               const std::string& database) {
     if (!std::filesystem::exists(sqliteFile)) {
         throw StoreError("no database at " + sqliteFile.string());
     }
@@ -207,9 +210,10 @@ SqliteToPostgres::Counts SqliteToPostgres::run(const std::filesystem::path& sqli
             }
             if (table.identity) {
                 // The next id continues after the copied ones, as SQLite's would.
-                target.query("SELECT setval(pg_get_serial_sequence($1, 'id'), COALESCE((SELECT MAX(id) FROM " +
-                                 name + "), 0) + 1, false)",
-                             PgParameters::of(name));
+                target.query(
+                    "SELECT setval(pg_get_serial_sequence($1, 'id'), COALESCE((SELECT MAX(id) FROM " + name +
+                        "), 0) + 1, false)",
+                    PgParameters::of(name));
             }
             counts[table.sqliteName] = copied;
         }
