@@ -53,7 +53,8 @@ public:
     // afterwards. The worker must outlive them.
     void setJsonWorker(JsonWorker* worker);
 
-    // Transfers started and not yet ended.
+    // Transfers started whose bytes are still coming (a JSON answer being read or waiting its
+    // turn is no longer counted, though its HttpTransfer stays active until it is handed out).
     std::size_t activeCount() const;
 
 private:
