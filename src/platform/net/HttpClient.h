@@ -49,8 +49,8 @@ public:
     [[nodiscard]] HttpTransfer download(HttpRequest request, std::string filePath, HttpHandlers handlers);
     [[nodiscard]] HttpTransfer fetchJson(HttpRequest request, JsonHandlers handlers);
 
-    // Where JSON answers are read (default: JsonWorker::shared()); for transfers started
-    // afterwards. The worker must outlive them.
+    // Where JSON answers are read (default: JsonWorker::shared()); for answers that arrive
+    // afterwards. The worker must outlive the reads handed to it.
     void setJsonWorker(JsonWorker* worker);
 
     // Transfers started whose bytes are still coming (a JSON answer being read or waiting its
