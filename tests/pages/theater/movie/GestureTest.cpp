@@ -107,24 +107,28 @@ TEST_F(GestureTest, ASeekDragCountsTheDocumentWidthAsTheWholeVideo) {
     ASSERT_TRUE(pump([&] { return count("thtr14", mark) > 0; }));
     EXPECT_NEAR(first("thtr14", mark)->a.toNumber(), 250, 0.3);
 
-    // Far to the left: 0. Released without moving after it appeared: the starting value.
+    // Far to the left: 0.
     press(1400, 300);
     moveTo(1240, 300);
     overlay = dynamic_cast<SeekFinger*>(player->overlay());
     ASSERT_NE(overlay, nullptr);
-    const int start = overlay->time();
     moveTo(40, 300);
     EXPECT_EQ(overlay->text(), "00:00:00 / 00:10:00");
     std::size_t now = heard.size();
     release(40, 300);
     EXPECT_DOUBLE_EQ(first("thtr12", now)->a.toNumber(), 0.0);
+    ASSERT_TRUE(pump([&] { return count("thtr14", now) > 0; }));
+    // Released without moving after it appeared: the starting value again.
     press(300, 300);
     moveTo(460, 300);
+    overlay = dynamic_cast<SeekFinger*>(player->overlay());
+    ASSERT_NE(overlay, nullptr);
+    const int startedAt = overlay->time();
+    EXPECT_LT(startedAt, 2);
     now = heard.size();
     release(460, 300);
     ASSERT_NE(first("thtr12", now), nullptr);
-    EXPECT_DOUBLE_EQ(first("thtr12", now)->a.toNumber(), std::trunc(player->time()) / 600)
-        << "started at " << start;
+    EXPECT_DOUBLE_EQ(first("thtr12", now)->a.toNumber(), startedAt / 600.0);
 }
 
 TEST_F(GestureTest, AVolumeDragCountsTheDocumentHeightAsTheWholeRange) {
