@@ -15,7 +15,7 @@ using namespace platform::net;
 
 namespace {
 
-constexpr Millis WATCHDOG_MS = 10000;
+constexpr Millis JSON_WATCHDOG_MS = 10000;
 
 // Keeps the reads it is handed until the test runs them, in any order, on a thread of
 // its own.
@@ -73,11 +73,11 @@ struct JsonBed {
 TEST(HttpClientJson, AnAnswerAbortedWhileBeingReadHoldsUpNoneAfterIt) {
     JsonBed bed;
     auto a = bed.fetch("a");
-    ASSERT_TRUE(bed.loop.runUntil([&] { return bed.worker.held() == 1; }, WATCHDOG_MS));
+    ASSERT_TRUE(bed.loop.runUntil([&] { return bed.worker.held() == 1; }, JSON_WATCHDOG_MS));
     auto b = bed.fetch("b");
-    ASSERT_TRUE(bed.loop.runUntil([&] { return bed.worker.held() == 2; }, WATCHDOG_MS));
+    ASSERT_TRUE(bed.loop.runUntil([&] { return bed.worker.held() == 2; }, JSON_WATCHDOG_MS));
     auto c = bed.fetch("c");
-    ASSERT_TRUE(bed.loop.runUntil([&] { return bed.worker.held() == 3; }, WATCHDOG_MS));
+    ASSERT_TRUE(bed.loop.runUntil([&] { return bed.worker.held() == 3; }, JSON_WATCHDOG_MS));
     EXPECT_TRUE(a.active() && b.active() && c.active()) << "a transfer is active until its answer is handed out";
 
     bed.worker.runOnThread(2);
@@ -87,7 +87,7 @@ TEST(HttpClientJson, AnAnswerAbortedWhileBeingReadHoldsUpNoneAfterIt) {
 
     b.abort();
     bed.worker.runOnThread(0);
-    ASSERT_TRUE(bed.loop.runUntil([&] { return bed.heard.size() == 2; }, WATCHDOG_MS));
+    ASSERT_TRUE(bed.loop.runUntil([&] { return bed.heard.size() == 2; }, JSON_WATCHDOG_MS));
     bed.loop.runUntil([] { return false; }, 50);
     EXPECT_EQ(bed.heard, (std::vector<std::string>{"a", "c"}));
     EXPECT_FALSE(a.active() || b.active() || c.active());
@@ -96,14 +96,14 @@ TEST(HttpClientJson, AnAnswerAbortedWhileBeingReadHoldsUpNoneAfterIt) {
 TEST(HttpClientJson, AbortingTheFirstLetsTheReadOnesAfterItGoOnInALaterTurn) {
     JsonBed bed;
     auto a = bed.fetch("a");
-    ASSERT_TRUE(bed.loop.runUntil([&] { return bed.worker.held() == 1; }, WATCHDOG_MS));
+    ASSERT_TRUE(bed.loop.runUntil([&] { return bed.worker.held() == 1; }, JSON_WATCHDOG_MS));
     auto b = bed.fetch("b");
-    ASSERT_TRUE(bed.loop.runUntil([&] { return bed.worker.held() == 2; }, WATCHDOG_MS));
+    ASSERT_TRUE(bed.loop.runUntil([&] { return bed.worker.held() == 2; }, JSON_WATCHDOG_MS));
     bed.worker.runOnThread(1);
     bed.loop.runUntil([] { return false; }, 50);
     a.abort();
     EXPECT_TRUE(bed.heard.empty()) << "never inside the caller's abort";
-    ASSERT_TRUE(bed.loop.runUntil([&] { return bed.heard.size() == 1; }, WATCHDOG_MS));
+    ASSERT_TRUE(bed.loop.runUntil([&] { return bed.heard.size() == 1; }, JSON_WATCHDOG_MS));
     EXPECT_EQ(bed.heard, (std::vector<std::string>{"b"}));
     bed.worker.runOnThread(0);  // a's read ends after a was aborted: nobody hears it
     bed.loop.runUntil([] { return false; }, 50);
@@ -126,7 +126,7 @@ TEST(HttpClientJson, AReadThatEndsAfterTheClientIsGoneCallsNobody) {
         JsonHandlers handlers;
         handlers.done = [&](HttpResponse&, JsonBody&) { called = true; };
         transfer = client.fetchJson(std::move(request), std::move(handlers));
-        ASSERT_TRUE(loop.runUntil([&] { return worker.held() == 1; }, WATCHDOG_MS));
+        ASSERT_TRUE(loop.runUntil([&] { return worker.held() == 1; }, JSON_WATCHDOG_MS));
     }
     worker.runOnThread(0);
     loop.runUntil([] { return false; }, 50);
