@@ -66,8 +66,15 @@ void ExamplePlayer::playbackStarted(orvex::events::OVEvent& event) {
         previousTime_ = 0;
 }
 
+bool ExamplePlayer::running(int status) const {
+    // NOTE: once all of a video has arrived (a short lesson, a fast network) the stream reports
+    // the buffer flushed and stays STOPPED while the rest plays out; the time ticks run only
+    // while a playback runs, so an unpaused STOPPED tick is a playing one.
+    return status == PlayingStatus::PLAYING || (status == PlayingStatus::STOPPED && !paused());
+}
+
 void ExamplePlayer::timeTicked(orvex::events::OVEvent& event) {
-    if (event.origin() != this || event.dataC.toInt() != PlayingStatus::PLAYING)
+    if (event.origin() != this || !running(static_cast<int>(event.dataC.toInt())))
         return;
     const double time = event.dataA.toNumber();
     const double step = time - previousTime_;

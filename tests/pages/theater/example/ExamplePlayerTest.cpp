@@ -109,14 +109,23 @@ TEST_F(ExampleSchedule, AnExampleIsDueAtTheTickThatPassesItsSecondAndOnlyOnce) {
     EXPECT_TRUE(due().empty());
 }
 
-TEST_F(ExampleSchedule, WhileNotPlayingNothingFallsDueAndThePreviousTimeStays) {
+TEST_F(ExampleSchedule, WhileBufferingOrPausedNothingFallsDueAndThePreviousTimeStays) {
     ASSERT_NE(player, nullptr);
     start("m1");
     tick(11.80);
-    for (int status : {PlayingStatus::BUFFERING, PlayingStatus::PAUSED, PlayingStatus::STOPPED}) tick(12.05, status);
+    for (int status : {PlayingStatus::BUFFERING, PlayingStatus::PAUSED}) tick(12.05, status);
     EXPECT_TRUE(due().empty());
     EXPECT_DOUBLE_EQ(player->previousTime(), 11.80);
     tick(12.10);
+    EXPECT_EQ(due(), std::vector<int>{55});
+}
+
+TEST_F(ExampleSchedule, AVideoThatHasArrivedWholePlaysOutStoppedAndStillShowsItsExamples) {
+    ASSERT_NE(player, nullptr);
+    start("m1");
+    // Buffer flushed: the status stays STOPPED while the rest of the video plays.
+    tick(11.80, PlayingStatus::STOPPED);
+    tick(12.05, PlayingStatus::STOPPED);
     EXPECT_EQ(due(), std::vector<int>{55});
 }
 
