@@ -7,6 +7,7 @@
 #include "orvex/ui/elements/label/Label.h"
 #include "orvex/ui/elements/picture/Picture.h"
 #include "pages/download/director/Director.h"
+#include "platform/system/Trace.h"
 
 namespace pages::theater::chapter::table::copy {
 
@@ -98,7 +99,9 @@ void Copy::topicLoaded(const data::VideoPlayXml& xml) {
         if (!address.empty())
             task->addVideo(address, status);
     }
-    (void)task->saveToFile();
+    if (auto saved = task->saveToFile(); !saved)
+        platform::system::trace("download: can't save the task " + task->file().string() + ": " +
+                                saved.error().message);
     task->toggle();
     task_ = task;
     task_->attachTarget(this);
