@@ -1,5 +1,6 @@
 #include "pages/theater/data/ExampleTable.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "orvex/data/cache/DataCache.h"
@@ -35,8 +36,9 @@ int ExampleTable::examTime(pugi::xml_node exam, pugi::xml_node movie) {
         return 0;
     // A duration that is not a number compares false, as any comparison with NaN.
     double duration = VideoPlayXml::number(movie.attribute("duration"));
+    // A negative duration would put the example before the movie's start: 0 then.
     if (seconds > duration)
-        return VideoPlayXml::integer(duration);
+        return std::max(0, VideoPlayXml::integer(duration));
     return seconds;
 }
 

@@ -5,7 +5,8 @@
 //
 // parseExamples walks the root's children:
 //   movie ...... each `exam` child is due at its `time` (milliseconds) in whole seconds,
-//                truncated toward zero, held to 0 .. the movie's duration
+//                truncated toward zero, held to 0 .. the movie's duration (0 when that
+//                is negative)
 //   interval ... each `exam` child is due at second 0 of the first movie after it;
 //                with no movie after it, its examples are dropped
 //   other ...... skipped

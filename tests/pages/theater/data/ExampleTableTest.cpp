@@ -48,6 +48,14 @@ TEST_F(ExampleTableTest, ExamTimesAreWholeSecondsHeldToTheMoviesDuration) {
         ASSERT_EQ(table.length(), 1u) << exam;
         EXPECT_EQ(table.at<pages::theater::data::ExampleData>(0)->time, c.seconds) << exam;
     }
+    // Nothing is due before a movie starts, whatever its duration says.
+    parse(
+        R"(<r><movie id="m" duration="-5"><exam id="3" time="3000"/><exam id="4" time="-3000"/></movie></r>)");
+    EXPECT_EQ(schedule(), (std::vector<std::string>{"m:3@0", "m:4@0"}));
+    // A duration that is not a number bounds nothing; a missing one is 0.
+    parse(
+        R"(<r><movie id="m" duration="long"><exam id="3" time="3000"/></movie><movie id="n"><exam id="4" time="3000"/></movie></r>)");
+    EXPECT_EQ(schedule(), (std::vector<std::string>{"m:3@3", "n:4@0"}));
 }
 
 TEST_F(ExampleTableTest, IntervalsAreDueAtTheStartOfTheNextMovieInDocumentOrder) {
