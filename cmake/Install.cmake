@@ -8,6 +8,9 @@
 # The program finds its application folder at ../share/orbilo beside its own bin folder, so any
 # prefix works without a build-time path. Components: "orbilo" (the program) and "server".
 include(GNUInstallDirs)
+# Installing (and so cpack) takes what is built and builds nothing first: the packages need the
+# two programs only (packaging/build-deb builds them), not every test and benchmark.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 
 # The version of the packages is the application's own (application.xml), the one its version
 # check reports to the server.
