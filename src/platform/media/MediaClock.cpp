@@ -10,7 +10,7 @@ double MediaClock::steadySeconds() {
 }
 
 double MediaClock::valueAt(double now) const {
-    return running_ ? pts_ + (now - at_) : pts_;
+    return running_ ? pts_ + (now - at_) * speed_ : pts_;
 }
 
 double MediaClock::get() const {
@@ -57,6 +57,19 @@ void MediaClock::release(bool running) {
         at_ = now;
         running_ = true;
     }
+}
+
+void MediaClock::setSpeed(double speed) {
+    const double now = steadySeconds();
+    std::lock_guard lock(mutex_);
+    pts_ = valueAt(now);
+    at_ = now;
+    speed_ = speed;
+}
+
+double MediaClock::speed() const {
+    std::lock_guard lock(mutex_);
+    return speed_;
 }
 
 int MediaClock::serial() const {

@@ -1,7 +1,8 @@
 #pragma once
-// The playback position. The audio callback moves it from the samples it hands to the device
-// (the master clock); without audio it runs on the steady wall clock. While it is held
-// (paused, buffering, stopped) it stands still, and nothing but set() moves it.
+// The playback position, in media seconds. The audio callback moves it from the samples it hands
+// to the device (the master clock); without audio it runs on the steady wall clock. Between
+// updates it runs at its speed (2: two media seconds a second). While it is held (paused,
+// buffering, stopped) it stands still, and nothing but set() moves it.
 
 #include <mutex>
 
@@ -21,6 +22,9 @@ public:
     // Accepts updates again; running: also runs on the wall clock from here.
     void release(bool running);
     int serial() const;
+    // Media seconds per wall second from now on; the position so far is kept.
+    void setSpeed(double speed);
+    double speed() const;
 
     static double steadySeconds();
 
@@ -33,6 +37,7 @@ private:
     int serial_ = 0;
     bool running_ = false;
     bool held_ = true;
+    double speed_ = 1;
 };
 
 }  // namespace platform::media

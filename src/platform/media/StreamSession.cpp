@@ -1,5 +1,7 @@
 #include "platform/media/StreamSession.h"
 
+#include "platform/media/TempoFilter.h"
+
 #include <SDL.h>
 
 extern "C" {
@@ -103,6 +105,13 @@ void StreamSession::close() {
     input_.reset();
     sws_freeContext(scaler_);
     scaler_ = nullptr;
+}
+
+void StreamSession::setRate(double rate) {
+    rate_ = std::clamp(rate, TempoFilter::SLOWEST, TempoFilter::FASTEST);
+    // Without audio the wall clock carries the position; with audio the stretched samples do,
+    // and the clock runs at the rate between their updates.
+    clock_.setSpeed(rate_);
 }
 
 void StreamSession::post(VideoStreamEvent event) {
@@ -663,12 +672,55 @@ void StreamSession::audioMain() {
     int inFormat = -1;
     SwrContext* resampler = nullptr;
     double nextPts = 0;
+    // At a rate other than 1 the resampled samples go through the tempo filter. Its output is
+    // placed in media time by counting: output frame k of a run that began at media second
+    // start stands at start + k * tempo / rate.
+    TempoFilter tempo;
+    std::vector<float> resampled;
+    std::vector<float> stretched;
+    int stretchSerial = -1;
+    double stretchStart = 0;
+    long long stretchOut = 0;
+    auto publish = [&](const float* data, int frames, double pts, double chunkTempo, int serial) {
+        AudioChunk* slot = samples_.writable();
+        if (slot == nullptr) {
+            return false;
+        }
+        slot->samples.assign(data, data + static_cast<std::size_t>(frames) * channels);
+        slot->frames = frames;
+        slot->offset = 0;
+        slot->pts = pts;
+        slot->tempo = chunkTempo;
+        slot->serial = serial;
+        samples_.commit();
+        audioOutputSerial_ = serial;
+        return true;
+    };
+    auto publishStretched = [&](int serial) {
+        const int frames = static_cast<int>(stretched.size() / static_cast<std::size_t>(channels));
+        if (frames == 0) {
+            return true;
+        }
+        const double at = stretchStart + static_cast<double>(stretchOut) * tempo.tempo() / outRate;
+        stretchOut += frames;
+        bool ok = publish(stretched.data(), frames, at, tempo.tempo(), serial);
+        stretched.clear();
+        return ok;
+    };
     for (;;) {
         const Decoder::Result result = audioDecoder_->receive(frame.get());
         if (result == Decoder::Result::Aborted) {
             break;
         }
         if (result == Decoder::Result::Drained) {
+            // The end of the stream: what the tempo filter still holds is played too.
+            if (tempo.ready() && stretchSerial == audioDecoder_->serial()) {
+                tempo.flush(stretched);
+                if (!publishStretched(stretchSerial)) {
+                    break;
+                }
+                stretchSerial = -1;
+            }
             continue;
         }
         const int serial = audioDecoder_->serial();
@@ -703,13 +755,9 @@ void StreamSession::audioMain() {
             av_frame_unref(frame.get());
             continue;
         }
-        AudioChunk* slot = samples_.writable();
-        if (slot == nullptr) {
-            break;
-        }
         const int capacity = swr_get_out_samples(resampler, frame->nb_samples);
-        slot->samples.resize(static_cast<std::size_t>(std::max(capacity, 0)) * channels);
-        auto* outPlane = reinterpret_cast<std::uint8_t*>(slot->samples.data());
+        resampled.resize(static_cast<std::size_t>(std::max(capacity, 0)) * channels);
+        auto* outPlane = reinterpret_cast<std::uint8_t*>(resampled.data());
         const int got =
             swr_convert(resampler, &outPlane, capacity,
                         const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples);
@@ -717,12 +765,40 @@ void StreamSession::audioMain() {
         if (got <= 0) {
             continue;
         }
-        slot->frames = got;
-        slot->offset = pts < target ? std::min(got, static_cast<int>((target - pts) * outRate)) : 0;
-        slot->pts = pts;
-        slot->serial = serial;
-        samples_.commit();
-        audioOutputSerial_ = serial;
+        // A seek lands inside this frame: its samples before the target are not played.
+        const int skip = pts < target ? std::min(got, static_cast<int>((target - pts) * outRate)) : 0;
+        const float* first = resampled.data() + static_cast<std::size_t>(skip) * channels;
+        const double firstPts = pts + static_cast<double>(skip) / outRate;
+        const double rate = rate_;
+        if (rate == 1.0 && !tempo.ready()) {
+            if (!publish(first, got - skip, firstPts, 1.0, serial)) {
+                break;
+            }
+            continue;
+        }
+        if (serial != stretchSerial || rate != tempo.tempo() || !tempo.ready()) {
+            // A seek, a new rate or the first stretched frame: a fresh run from this frame.
+            // (Samples the old run still held are dropped: a few milliseconds at a change.)
+            stretchSerial = serial;
+            stretchStart = firstPts;
+            stretchOut = 0;
+            stretched.clear();
+            if (rate == 1.0) {
+                tempo.reset();
+            } else if (!tempo.configure(outRate, channels, rate)) {
+                stretchSerial = -1;
+            }
+        }
+        if (!tempo.ready()) {
+            if (!publish(first, got - skip, firstPts, 1.0, serial)) {
+                break;
+            }
+            continue;
+        }
+        tempo.push(first, got - skip, stretched);
+        if (!publishStretched(serial)) {
+            break;
+        }
     }
     swr_free(&resampler);
     av_channel_layout_uninit(&inLayout);
@@ -739,6 +815,7 @@ void StreamSession::fillAudio(float* out, int frames) {
     const float volume = volume_;
     int written = 0;
     double nextPts = 0;
+    double tempo = 1;
     while (AudioChunk* chunk = samples_.readable()) {
         if (chunk->serial != serial) {
             samples_.pop();  // from before a seek
@@ -755,10 +832,14 @@ void StreamSession::fillAudio(float* out, int frames) {
         }
         chunk->offset += n;
         written += n;
-        nextPts = chunk->pts + static_cast<double>(chunk->offset) / rate;
+        nextPts = chunk->pts + static_cast<double>(chunk->offset) * chunk->tempo / rate;
+        tempo = chunk->tempo;
         if (chunk->offset >= chunk->frames) {
             samples_.pop();
         }
+    }
+    if (written > 0 && options_.audioTap) {
+        options_.audioTap(out, written, channels, rate);
     }
     std::fill(out + static_cast<std::size_t>(written) * channels,
               out + static_cast<std::size_t>(frames) * channels, 0.0f);
@@ -767,7 +848,8 @@ void StreamSession::fillAudio(float* out, int frames) {
     }
     if (written > 0) {
         // What is heard now was handed over about one device period before this chunk.
-        clock_.update(nextPts - static_cast<double>(written + audioOut_->periodFrames()) / rate, serial);
+        clock_.update(nextPts - static_cast<double>(written + audioOut_->periodFrames()) * tempo / rate,
+                      serial);
     }
     if (written < frames) {
         if (audioDecoder_->drainedSerial() == serial && samples_.size() == 0) {

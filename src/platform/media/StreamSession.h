@@ -5,7 +5,8 @@
 //                       ranges), demuxes into the packet queues, performs seeks, and judges
 //                       the buffer (full, empty, flushed) and the end of playback
 //   video thread ...... decodes, converts to YUV 4:2:0, fills the picture ring
-//   audio thread ...... decodes, resamples to the device format, fills the sample ring
+//   audio thread ...... decodes, resamples to the device format, stretches to the rate
+//                       (TempoFilter), fills the sample ring
 //   audio device ...... SDL's thread pulls samples and sets the master clock
 //   loop thread ....... present() shows the picture due on the clock, once per frame
 //
@@ -61,6 +62,8 @@ public:
     bool paused() const;
     void seek(double seconds);
     void setVolume(double volume) { volume_ = static_cast<float>(volume); }
+    // Media seconds played per second (0.5 to 2); the audio keeps its pitch.
+    void setRate(double rate);
 
     // Seconds, within [0, length] once the length is known.
     double currentTime() const;
@@ -167,6 +170,7 @@ private:
 
     std::atomic<bool> gate_{false};  // samples and pictures may flow
     std::atomic<float> volume_{1.0f};
+    std::atomic<double> rate_{1.0};
     std::atomic<std::int64_t> bytesLoaded_{0};
     std::atomic<std::int64_t> bytesTotal_{0};
     std::atomic<bool> dataLost_{false};

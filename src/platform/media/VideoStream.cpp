@@ -43,6 +43,7 @@ void VideoStream::play(const std::string& address) {
     session_ = std::make_shared<StreamSession>(loop_, address, options_,
                                                [this](VideoStreamEvent event) { onEvent(event); });
     session_->setVolume(volume_);
+    session_->setRate(rate_);
     session_->start();
     if (frameCallback_ == 0) {
         frameCallback_ = loop_.addFrameCallback([this] { presentFrame(); });
@@ -89,6 +90,13 @@ void VideoStream::seek(double seconds) {
     if (session_) {
         holdFrames(true);  // also after the end: the new position plays
         session_->seek(seconds);
+    }
+}
+
+void VideoStream::setRate(double rate) {
+    rate_ = std::clamp(rate, 0.5, 2.0);
+    if (session_) {
+        session_->setRate(rate_);
     }
 }
 

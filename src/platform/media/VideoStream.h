@@ -5,6 +5,8 @@
 //   play / close ........ start an address (closing the previous one) / stop and release all
 //   pause / resume ...... hold and continue; seek(seconds) moves to that position
 //   volume .............. 0 to 1, kept across play() calls
+//   rate ................ media seconds per second, 0.5 to 2 (audio keeps its pitch), kept
+//                         across play() and seek(); every time and length stays in media seconds
 //   position ............ currentTime, bytesLoaded, bytesTotal, length (from the metadata)
 //   pictures ............ handed to the attached VideoPlane in the loop's frames
 //   notifications ....... VideoStreamEvent, in the order described there, always posted to
@@ -57,6 +59,8 @@ public:
 
     void setVolume(double volume);
     double volume() const { return volume_; }
+    void setRate(double rate);
+    double rate() const { return rate_; }
 
     double currentTime() const;
     std::int64_t bytesLoaded() const;
@@ -83,6 +87,7 @@ private:
     display::VideoPlane* plane_ = nullptr;
     std::shared_ptr<StreamSession> session_;
     double volume_ = 1.0;
+    double rate_ = 1.0;
     std::uint64_t frameCallback_ = 0;
     bool holding_ = false;
     bool startedDelivered_ = false;

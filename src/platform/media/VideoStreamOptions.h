@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace platform::media {
 
 struct VideoStreamOptions {
@@ -7,6 +9,9 @@ struct VideoStreamOptions {
     double readAheadSeconds = 30.0;  // the download stays this far ahead of playback at most
     long ioTimeoutMs = 60000;        // a connection that delivers nothing this long ends
     bool audio = true;               // false: play silently on the wall clock
+    // Sees every sample handed to the audio device (interleaved floats, silence excluded), on
+    // the device's thread: for measuring what is heard, not for playing it.
+    std::function<void(const float* samples, int frames, int channels, int rate)> audioTap;
 };
 
 }  // namespace platform::media

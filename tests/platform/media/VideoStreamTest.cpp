@@ -514,3 +514,108 @@ TEST_F(VideoStreamTest, ClosingLeavesNoThreadBehind) {
 }
 
 }  // namespace
+
+// ---- playback rate ---------------------------------------------------------------------------
+
+namespace {
+
+// What the audio device was handed, collected on its thread.
+struct Heard {
+    std::mutex mutex;
+    std::vector<float> left;  // the first channel
+    int rate = 0;
+
+    VideoStreamOptions options() {
+        VideoStreamOptions options;
+        options.audioTap = [this](const float* samples, int frames, int channels, int deviceRate) {
+            std::lock_guard lock(mutex);
+            rate = deviceRate;
+            for (int i = 0; i < frames; ++i) {
+                left.push_back(samples[static_cast<std::size_t>(i) * channels]);
+            }
+        };
+        return options;
+    }
+    double seconds() {
+        std::lock_guard lock(mutex);
+        return rate > 0 ? static_cast<double>(left.size()) / rate : 0;
+    }
+    // Frequency of the tone from its rising zero crossings, over the middle of what was heard.
+    double frequency() {
+        std::lock_guard lock(mutex);
+        const std::size_t from = left.size() / 4;
+        const std::size_t to = left.size() * 3 / 4;
+        int crossings = 0;
+        std::size_t first = 0;
+        std::size_t last = 0;
+        for (std::size_t i = from + 1; i < to; ++i) {
+            if (left[i - 1] < 0 && left[i] >= 0) {
+                if (crossings == 0) {
+                    first = i;
+                }
+                last = i;
+                ++crossings;
+            }
+        }
+        return crossings > 1 ? (crossings - 1) * static_cast<double>(rate) / static_cast<double>(last - first)
+                             : 0;
+    }
+};
+
+}  // namespace
+
+// The 5 s clip with its 440 Hz tone played to its end at each rate: the device is handed
+// 5 / rate seconds of samples, and the tone keeps its pitch.
+TEST_F(VideoStreamTest, ARateStretchesTheSoundNotItsPitch) {
+    struct Case {
+        double rate;
+    };
+    for (Case c : {Case{2.0}, Case{1.5}, Case{0.75}}) {
+        SCOPED_TRACE(c.rate);
+        Heard heard;
+        Recorder r;
+        {
+            VideoStream stream(loop, heard.options());
+            stream.setListener(r.listener());
+            stream.setRate(c.rate);
+            stream.play(url(Clip::H264Aac));
+            ASSERT_TRUE(runUntil([&] { return r.has(E::PlaybackStopped); }, 30000)) << names(r.events);
+            EXPECT_NEAR(stream.currentTime(), 5.0, 0.3);
+            EXPECT_EQ(stream.rate(), c.rate);
+        }
+        EXPECT_NEAR(heard.seconds(), 5.0 / c.rate, 0.06 * 5.0 / c.rate);
+        EXPECT_NEAR(heard.frequency(), 440.0, 440.0 * 0.02);
+    }
+}
+
+// The rate stays through a seek: what is heard after it still runs at the rate.
+TEST_F(VideoStreamTest, TheRateSurvivesASeek) {
+    Heard heard;
+    Recorder r;
+    VideoStream stream(loop, heard.options());
+    stream.setListener(r.listener());
+    stream.setRate(2.0);
+    stream.play(url(Clip::H264Aac));
+    ASSERT_TRUE(runUntil([&] { return r.has(E::BufferFull); })) << names(r.events);
+    const std::size_t before = r.events.size();
+    stream.seek(3.0);
+    ASSERT_TRUE(runUntilSeekSettled(r, before)) << names(r.events);
+    const double heardAtSeek = heard.seconds();
+    ASSERT_TRUE(runUntil([&] { return r.has(E::PlaybackStopped); }, 30000)) << names(r.events);
+    EXPECT_EQ(stream.rate(), 2.0);
+    // From second 3 to the end: 2 media seconds, 1 second heard.
+    EXPECT_NEAR(heard.seconds() - heardAtSeek, 1.0, 0.15);
+}
+
+// Without sound the picture clock alone runs at the rate.
+TEST_F(VideoStreamTest, ASilentVideoRunsItsPictureClockAtTheRate) {
+    Recorder r;
+    VideoStream stream(loop);
+    stream.setListener(r.listener());
+    stream.setRate(2.0);
+    stream.play(url(Clip::VideoOnly));
+    ASSERT_TRUE(runUntil([&] { return r.has(E::PlaybackStopped); }, 30000)) << names(r.events);
+    // The 2 s clip plays in about 1 s (a wall-clock span, wide enough for a loaded machine).
+    EXPECT_LT(r.secondsBetween(E::BufferFull, E::PlaybackStopped), 1.7);
+    EXPECT_NEAR(stream.currentTime(), 2.0, 0.2);
+}
