@@ -16,7 +16,7 @@ int hexValue(char c) {
     return -1;
 }
 
-std::string_view trimmed(std::string_view text) {
+std::string_view blanksTrimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
         text.remove_prefix(1);
     }
@@ -100,7 +100,7 @@ const char* HttpText::reason(int status) {
 }
 
 std::optional<ByteRanges::Requested> HttpText::parseRanges(std::string_view header) {
-    header = trimmed(header);
+    header = blanksTrimmed(header);
     constexpr std::string_view UNIT = "bytes=";
     if (header.substr(0, UNIT.size()) != UNIT) {
         return std::nullopt;
@@ -111,13 +111,13 @@ std::optional<ByteRanges::Requested> HttpText::parseRanges(std::string_view head
     while (start <= header.size()) {
         std::size_t comma = header.find(',', start);
         std::string_view part =
-            trimmed(header.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+            blanksTrimmed(header.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
         std::size_t dash = part.find('-');
         if (dash == std::string_view::npos) {
             return std::nullopt;
         }
-        std::string_view first = trimmed(part.substr(0, dash));
-        std::string_view last = trimmed(part.substr(dash + 1));
+        std::string_view first = blanksTrimmed(part.substr(0, dash));
+        std::string_view last = blanksTrimmed(part.substr(dash + 1));
         if (first.empty() && last.empty()) {
             return std::nullopt;
         }

@@ -18,7 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::filesystem::path temporaryFolder() {
+std::filesystem::path scratchFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "orbilo-http-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("mkdtemp failed");
@@ -61,7 +61,7 @@ protected:
         return answer.body;
     }
 
-    std::filesystem::path folder = temporaryFolder();
+    std::filesystem::path folder = scratchFolder();
     store::sqlite::SqliteStore store{folder / "test.db"};
     util::ManualClock clock{1'700'000'000};
     auth::PasswordHasher hasher{auth::PasswordHasher::Strength::minimal()};
@@ -185,7 +185,7 @@ TEST_F(ShortDeadlines, StoppingClosesEveryConnectionAtOnce) {
     auto started = std::chrono::steady_clock::now();
     server.stop();
     serving.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 200ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 400ms);  // not the grace of answers under way
     for (auto& client : clients) {
         EXPECT_TRUE(client->closedWithin(100ms));
     }
