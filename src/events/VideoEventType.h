@@ -56,6 +56,12 @@ public:
     static constexpr std::string_view JUMP_TO_NEXT_VIDEO = "thtr22";
     // The previous button: play the previous video (wrapping); no payload.
     static constexpr std::string_view JUMP_TO_PREV_VIDEO = "thtr23";
+    // The speed radios of the dashboard, the keys "[" and "]": play at that rate; dataA the rate
+    // (0.75, 1, 1.25, 1.5 or 2 media seconds per second; any other is ignored).
+    static constexpr std::string_view CHANGE_RATE = "thtr24";
+    // The player, when the rate has changed (and once the stream exists, with the kept rate);
+    // dataA the rate.
+    static constexpr std::string_view RATE_CHANGED = "thtr25";
 };
 
 }  // namespace events

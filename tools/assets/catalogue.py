@@ -483,19 +483,24 @@ add("material.theater.play.Pointer", 24, 24, _knob, note="seek knob")
 add("material.theater.sound.Pointer", 24, 24, _knob, note="volume knob")
 
 
-def _quality(label, selected):
+def _quality(label, selected, size=18):
     def draw(ctx, w, h):
         if selected:
-            p.button(ctx, w, h, label, "selected", size=18)
+            p.button(ctx, w, h, label, "selected", size=size)
         else:
             face = p.button_face(ctx, 0, 0, w, h, "quiet")
-            p.text(ctx, label, w / 2, face / 2, 18, p.GREY)
+            p.text(ctx, label, w / 2, face / 2, size, p.GREY)
     return draw
 
 
 for _code, _label in (("Lq", "流畅"), ("Mq", "标清"), ("Hq", "高清")):
     add("material.theater.quality.%s1" % _code, 80, 40, _quality(_label, False))
     add("material.theater.quality.%s2" % _code, 80, 40, _quality(_label, True), note="selected")
+
+# Speed radios beside the quality radios: the same plates, a little narrower, the rate as "1.25×".
+for _code, _label in (("075", "0.75×"), ("100", "1×"), ("125", "1.25×"), ("150", "1.5×"), ("200", "2×")):
+    add("material.theater.speed.Speed%sOff" % _code, 72, 40, _quality(_label, False, 16))
+    add("material.theater.speed.Speed%sOn" % _code, 72, 40, _quality(_label, True, 16), note="selected")
 
 
 @asset("material.theater.sound.EnableSound", 40, 40, note="sound on")

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/data/PlaybackRate.h"
 #include "common/popup/Popup.h"
 #include "events/SoundEventType.h"
 #include "events/VideoEventType.h"
@@ -110,6 +111,15 @@ void Player::keyPressed(KeyboardEvent& event) {
             else
                 sendEvent(SoundEventType::MUTE_SOUND, true);
             break;
+        case '[':
+        case ']': {
+            const double now = rate();
+            const auto next = event.keyCode == '[' ? app::data::PlaybackRate::slower(now)
+                                                   : app::data::PlaybackRate::faster(now);
+            if (next)
+                sendEvent(VideoEventType::CHANGE_RATE, true, *next);
+            break;
+        }
         default:
             break;
     }

@@ -9,9 +9,10 @@
 //   a failed stream .......... the busy icon goes and a popup says LOAD_FAILED; every
 //                              control keeps working
 //   keys (while nothing lies above the player on the page):
-//     Space pause / resume, Left / Right seek 5 s, Up / Down volume by 0.1, M mute;
+//     Space pause / resume, Left / Right seek 5 s, Up / Down volume by 0.1, M mute,
+//     "[" / "]" the next slower / faster playback rate (nothing beyond 0.75 and 2);
 //     sent as the requests the controls send ("thtr8", "thtr10", "thtr12", "sond3",
-//     "sond4", "sond5")
+//     "sond4", "sond5", "thtr24")
 
 #include <string_view>
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/data/PlaybackRate.h"
 #include "events/PageEventType.h"
 #include "events/VideoEventType.h"
 #include "orvex/events/EventTarget.h"
@@ -30,6 +31,15 @@ double StreamCreator::volume() const {
     return stream_ ? stream_->volume() : 1.0;
 }
 
+double StreamCreator::rate() const {
+    return stream_ ? stream_->rate() : app::data::PlaybackRate::current();
+}
+
+void StreamCreator::setStreamRate(double rate) {
+    if (stream_)
+        stream_->setRate(rate);
+}
+
 void StreamCreator::setStreamVolume(double volume) {
     if (stream_)
         stream_->setVolume(volume);
@@ -48,8 +58,10 @@ void StreamCreator::turnedIn(OVEvent&) {
     // Plain web addresses by progressive download: no media server in between.
     stream_ = std::make_unique<platform::media::VideoStream>(*loop);
     stream_->setVolume(1.0);
+    stream_->setRate(app::data::PlaybackRate::current());
     stream_->setListener([this](VideoStreamEvent event) { streamEvent(event); });
     createdStream();
+    sendEvent(VideoEventType::RATE_CHANGED, true, stream_->rate());
 }
 
 void StreamCreator::turnedOut(OVEvent&) {

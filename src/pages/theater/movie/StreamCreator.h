@@ -1,7 +1,8 @@
 #pragma once
 // First level of the player: the stream, its notifications and the two ticks.
 //
-//   "pag7" on the page .... the stream is created (volume 1); createdStream() follows
+//   "pag7" on the page .... the stream is created (volume 1, the kept playback rate);
+//                           createdStream() follows, then "thtr25" (the rate)
 //   "pag8" on the page .... and on destroy: both ticks stop, the stream is closed and released
 //   notifications ......... become "thtr3", "thtr7", "thtr9", "thtr11", "thtr13", "thtr14",
 //                           "thtr17" to "thtr19", "thtr5" / "thtr6" (all bubbling, from the
@@ -38,6 +39,8 @@ public:
     // The stream's position in seconds; 0 without a stream.
     double time() const;
     double volume() const;
+    // Media seconds per second; the kept rate without a stream.
+    double rate() const;
     bool timeTicking() const { return timeTick_.active(); }
     bool bufferTicking() const { return bufferTick_.active(); }
     platform::media::VideoStream* stream() const { return stream_.get(); }
@@ -51,6 +54,7 @@ protected:
     virtual void streamFailed() {}
 
     void setStreamVolume(double volume);
+    void setStreamRate(double rate);
     // Sends a notification with the payload (time, duration, playing).
     void notify(std::string_view type);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/data/PlaybackRate.h"
 #include "events/ChallengeEventType.h"
 #include "events/ExampleEventType.h"
 #include "events/SoundEventType.h"
@@ -35,6 +36,7 @@ VideoPlayer::VideoPlayer() {
     attachEvent(SoundEventType::SEEK_VOLUMN, this, &VideoPlayer::volumeRequested, page);
     attachEvent(SoundEventType::UNMUTE_SOUND, this, &VideoPlayer::volumeRequested, page);
     attachEvent(SoundEventType::MUTE_SOUND, this, &VideoPlayer::muteRequested, page);
+    attachEvent(VideoEventType::CHANGE_RATE, this, &VideoPlayer::rateRequested, page);
     attachEvent(ExampleEventType::OPEN, this, &VideoPlayer::pauseRequested, page);
     attachEvent(ExampleEventType::CLOSED, this, &VideoPlayer::resumeRequested, page);
 }
@@ -185,6 +187,16 @@ void VideoPlayer::volumeRequested(OVEvent& event) {
 
 void VideoPlayer::muteRequested(OVEvent&) {
     setStreamVolume(0);
+}
+
+void VideoPlayer::rateRequested(OVEvent& event) {
+    const double wanted = event.dataA.toNumber();
+    if (!app::data::PlaybackRate::isRate(wanted) || wanted == rate())
+        return;
+    setStreamRate(wanted);
+    // A rate that cannot be written to disk still holds for this run.
+    (void)app::data::PlaybackRate::choose(wanted);
+    sendEvent(VideoEventType::RATE_CHANGED, true, wanted);
 }
 
 }  // namespace pages::theater::movie

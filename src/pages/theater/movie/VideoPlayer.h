@@ -8,7 +8,12 @@
 //   requests on the page .... "thtr8" pause, "thtr10" resume, "thtr12" seek to fraction x
 //                             duration, "thtr21" first, "thtr22" next, "thtr23" previous
 //                             (wrapping), "rdo1" quality, "sond3"/"sond5" volume,
-//                             "sond4" volume 0, "exma1" pause, "exma3" resume
+//                             "sond4" volume 0, "exma1" pause, "exma3" resume,
+//                             "thtr24" playback rate
+//   playback rate ........... one of PlaybackRate::RATES: the stream plays at it (through
+//                             seeks, quality switches and the next videos), it is kept for
+//                             the next run, and "thtr25" (the rate) goes out; the same rate
+//                             or one not listed changes nothing
 //   quality switch .......... "quality_1" to "quality_3"; another quality restarts the
 //                             current video there and seeks, once it has started, to the
 //                             whole second it had reached (below one second: from 0)
@@ -63,6 +68,7 @@ private:
     void toggleVideoQuality(orvex::events::OVEvent& event);
     void volumeRequested(orvex::events::OVEvent& event);
     void muteRequested(orvex::events::OVEvent& event);
+    void rateRequested(orvex::events::OVEvent& event);
     void windowResized(platform::display::ResizeEvent& event);
     void fitPlane();
     void playNext();

@@ -1,16 +1,32 @@
 #include "pages/theater/play/Board.h"
 
+#include <cmath>
+
+#include "app/data/PlaybackRate.h"
 #include "events/PlayEventType.h"
+#include "events/VideoEventType.h"
 #include "orvex/events/EventTarget.h"
+#include "orvex/events/RadioEventType.h"
+#include "orvex/ui/elements/radio/Radio.h"
+#include "platform/display/PointerEvent.h"
 
 namespace pages::theater::play {
 
+using app::data::PlaybackRate;
 using events::PlayEventType;
+using events::VideoEventType;
 using orvex::events::EventTarget;
 
 Board::Board() {
     attachEvent(PlayEventType::TOGGLE_CONTROL_VISIBLE, this, &Board::toggle, EventTarget::PARENT);
     attachEvent(PlayEventType::INVISIBLE_CONTROL, this, &Board::hide, EventTarget::PARENT);
+    attachEvent(orvex::events::RadioEventType::CLICK, this, &Board::radioSelected);
+    attachEvent(VideoEventType::RATE_CHANGED, this, &Board::rateChanged, EventTarget::STAGE);
+    onAfterCreateChildren(this, &Board::childrenCreated);
+}
+
+std::string Board::speedName(double rate) {
+    return "speed_" + std::to_string(std::lround(rate * 100));
 }
 
 void Board::toggle(orvex::events::OVEvent&) {
@@ -22,6 +38,39 @@ void Board::toggle(orvex::events::OVEvent&) {
 
 void Board::hide(orvex::events::OVEvent&) {
     fadeOut();
+}
+
+void Board::childrenCreated(orvex::events::OVEvent&) {
+    showRate(PlaybackRate::current());
+}
+
+void Board::radioSelected(orvex::events::OVEvent& event) {
+    if (event.dataB.toText() != SPEED_GROUP)
+        return;
+    for (double rate : PlaybackRate::RATES) {
+        if (event.dataA.toText() != speedName(rate))
+            continue;
+        if (rate != shown_) {
+            shown_ = rate;
+            sendEvent(VideoEventType::CHANGE_RATE, true, rate);
+        }
+        return;
+    }
+}
+
+void Board::rateChanged(orvex::events::OVEvent& event) {
+    const double rate = event.dataA.toNumber();
+    if (PlaybackRate::isRate(rate))
+        showRate(rate);
+}
+
+void Board::showRate(double rate) {
+    shown_ = rate;
+    auto* radio = dynamic_cast<orvex::ui::elements::radio::Radio*>(findChild(speedName(rate)));
+    if (!radio || radio->selected())
+        return;
+    platform::display::PointerEvent click(std::string(platform::display::PointerEvent::CLICK), false);
+    radio->dispatchEvent(click);
 }
 
 }  // namespace pages::theater::play

@@ -51,7 +51,7 @@ constexpr const char* PLAYER_PAGE = R"(<Element name="page" x="0" y="0" width="1
 const char* const RECORDED_EVENTS[] = {"thtr1",  "thtr2",  "thtr3",  "thtr4",  "thtr5",  "thtr6",  "thtr7",
                                 "thtr8",  "thtr9",  "thtr10", "thtr11", "thtr12", "thtr13", "thtr14",
                                 "thtr15", "thtr16", "thtr17", "thtr18", "thtr19", "thtr20", "thtr21",
-                                "thtr22", "thtr23", "exer1",  "sond3",  "sond4",  "sond5",  "sond6",
+                                "thtr22", "thtr23", "thtr24", "thtr25", "exer1",  "sond3",  "sond4",  "sond5",  "sond6",
                                 "sond7",  "rdo1",   "plyt4",  "exma1",  "exma3"};
 
 void forgetTheaterTables() {
