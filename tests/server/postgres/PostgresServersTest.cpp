@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <atomic>
+#include <ctime>
 #include <filesystem>
 #include <set>
 #include <thread>
@@ -98,9 +99,20 @@ TEST_F(PostgresServersTest, ATokenIssuedByOneIsAcceptedByTheOther) {
 
 TEST_F(PostgresServersTest, ALoginSlowdownStartedOnOneHoldsOnTheOther) {
     ASSERT_GT(servers[0]->port() * servers[1]->port(), 0);
-    for (int attempt = 0; attempt < 4; ++attempt) {
+    // Wrong passwords on the first server until the name is closed for 8 s: long enough that the
+    // second server's answer cannot come after the end of the wait, however loaded the machine.
+    store::postgres::PostgresStore store(database.url());
+    auto closedFor = [&] {
+        auto failure = store.loginFailure(PUPIL);
+        return failure ? failure->blockedUntil - static_cast<std::int64_t>(std::time(nullptr)) : 0;
+    };
+    for (int attempt = 0; attempt < 12 && closedFor() < 6; ++attempt) {
+        while (closedFor() > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
         EXPECT_TRUE(login(0, PUPIL, "wrong-password").empty());
     }
+    ASSERT_GE(closedFor(), 6);
     auto refused = call(1, "Account/StudentLogin", {{"UserName", PUPIL}, {"Password", PASSWORD}});
     EXPECT_NE(refused["State"], 1);
     EXPECT_NE(refused.value("Message", "").find("登录失败次数过多"), std::string::npos) << refused.dump();

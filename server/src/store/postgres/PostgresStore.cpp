@@ -3,6 +3,7 @@
 #include <optional>
 #include <thread>
 
+#include "store/RecordReaders.h"
 #include "store/postgres/PgError.h"
 #include "store/postgres/PgSchema.h"
 
@@ -18,20 +19,6 @@ thread_local ActiveTransaction active;
 
 constexpr const char* USER_COLUMNS =
     "SELECT id, name, password_hash, sex, school_id, grade_id, photo, disabled, created FROM account ";
-
-UserRecord readUser(const PgRow& row) {
-    UserRecord user;
-    user.id = row.integer(0);
-    user.name = row.text(1);
-    user.passwordHash = row.text(2);
-    user.sex = static_cast<int>(row.integer(3));
-    user.schoolId = row.integer(4);
-    user.gradeId = row.integer(5);
-    user.photo = row.text(6);
-    user.disabled = row.integer(7) != 0;
-    user.created = row.integer(8);
-    return user;
-}
 
 // $1 is the asking pupil (NULL for a guest, which matches no study row).
 constexpr const char* COURSE_COLUMNS = R"SQL(
@@ -53,63 +40,14 @@ SELECT c.id, c.name, c.picture, c.version, c.grade, c.grade_name, c.subject, c.s
 FROM course c LEFT JOIN studied ON studied.course_id = c.id
 ORDER BY c.position, c.id LIMIT $2 OFFSET $3)SQL";
 
-CourseRecord readCourse(const PgRow& row) {
-    CourseRecord course;
-    course.id = row.integer(0);
-    course.name = row.text(1);
-    course.picture = row.text(2);
-    course.version = row.text(3);
-    course.grade = static_cast<int>(row.integer(4));
-    course.gradeName = row.text(5);
-    course.subject = static_cast<int>(row.integer(6));
-    course.subjectName = row.text(7);
-    course.teacher = row.text(8);
-    course.semester = static_cast<int>(row.integer(9));
-    course.planTime = row.integer(10);
-    course.star = static_cast<int>(row.integer(11));
-    course.position = static_cast<int>(row.integer(12));
-    course.totalTime = row.real(13);
-    course.topicCount = static_cast<int>(row.integer(14));
-    course.studiedTime = row.integer(15);
-    course.watchCount = static_cast<int>(row.integer(16));
-    return course;
-}
-
 constexpr const char* TOPIC_COLUMNS = R"SQL(
 SELECT t.id, t.course_id, t.name, t.position, t.total_time,
        COALESCE((SELECT s.seconds FROM study s WHERE s.topic_id = t.id AND s.user_id = $1::bigint), 0)
 FROM topic t )SQL";
 
-TopicRecord readTopic(const PgRow& row) {
-    TopicRecord topic;
-    topic.id = row.integer(0);
-    topic.courseId = row.integer(1);
-    topic.name = row.text(2);
-    topic.position = static_cast<int>(row.integer(3));
-    topic.totalTime = row.real(4);
-    topic.studiedTime = row.integer(5);
-    return topic;
-}
-
 constexpr const char* EXERCISE_COLUMNS =
     "SELECT id, course_id, topic_id, role, type_text, level_text, content, result, analysis, image_count, "
     "position FROM exercise ";
-
-ExerciseRecord readExercise(const PgRow& row) {
-    ExerciseRecord exercise;
-    exercise.id = row.integer(0);
-    exercise.courseId = row.integer(1);
-    exercise.topicId = row.integer(2);
-    exercise.role = row.integer(3) == 2 ? ExerciseRole::Example : ExerciseRole::Challenge;
-    exercise.typeText = row.text(4);
-    exercise.levelText = row.text(5);
-    exercise.content = row.text(6);
-    exercise.result = row.text(7);
-    exercise.analysis = row.text(8);
-    exercise.imageCount = static_cast<int>(row.integer(9));
-    exercise.position = static_cast<int>(row.integer(10));
-    return exercise;
-}
 
 constexpr const char* NOTEBOOK_COLUMNS = R"SQL(
 SELECT n.id, n.user_id, n.exercise_id, n.created, n.stage, n.due_day, n.practice_count, n.last_practice,
@@ -118,29 +56,6 @@ FROM notebook n
 JOIN exercise e ON e.id = n.exercise_id
 JOIN course c ON c.id = e.course_id
 JOIN topic t ON t.id = e.topic_id )SQL";
-
-NotebookRecord readNotebook(const PgRow& row) {
-    NotebookRecord entry;
-    entry.id = row.integer(0);
-    entry.userId = row.integer(1);
-    entry.exerciseId = row.integer(2);
-    entry.created = row.integer(3);
-    entry.stage = static_cast<int>(row.integer(4));
-    entry.dueDay = row.integer(5);
-    entry.practiceCount = static_cast<int>(row.integer(6));
-    entry.lastPractice = row.optionalInteger(7);
-    entry.lastPracticeDay = row.optionalInteger(8);
-    entry.courseId = row.integer(9);
-    entry.courseName = row.text(10);
-    entry.topicId = row.integer(11);
-    entry.topicName = row.text(12);
-    entry.questionContent = row.text(13);
-    return entry;
-}
-
-int readCount(const PgRow& row) {
-    return static_cast<int>(row.integer(0));
-}
 
 }  // namespace
 
@@ -273,11 +188,11 @@ void PostgresStore::putSetting(std::string_view key, std::string_view value) {
 // Accounts.
 
 std::optional<UserRecord> PostgresStore::userByName(std::string_view name) {
-    return first(std::string(USER_COLUMNS) + "WHERE name = $1", readUser, name);
+    return first(std::string(USER_COLUMNS) + "WHERE name = $1", readUser<PgRow>, name);
 }
 
 std::optional<UserRecord> PostgresStore::userById(std::int64_t id) {
-    return first(std::string(USER_COLUMNS) + "WHERE id = $1", readUser, id);
+    return first(std::string(USER_COLUMNS) + "WHERE id = $1", readUser<PgRow>, id);
 }
 
 std::optional<std::int64_t> PostgresStore::addUser(const UserRecord& user) {
@@ -286,22 +201,6 @@ std::optional<std::int64_t> PostgresStore::addUser(const UserRecord& user) {
         "VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT(name) DO NOTHING RETURNING id",
         user.name, user.passwordHash, user.sex, user.schoolId, user.gradeId, user.photo,
         user.disabled ? 1 : 0, user.created);
-}
-
-std::optional<std::int64_t> PostgresStore::addUserWithToken(const UserRecord& user, const TokenRecord& token,
-                                                            std::int64_t now) {
-    std::optional<std::int64_t> id;
-    inTransaction([&] {
-        id = addUser(user);
-        if (!id) {
-            return;
-        }
-        removeExpiredTokens(now);
-        TokenRecord first = token;
-        first.userId = *id;
-        addToken(first);
-    });
-    return id;
 }
 
 void PostgresStore::setPasswordHash(std::int64_t userId, std::string_view hash) {
@@ -359,24 +258,24 @@ void PostgresStore::removeLoginFailuresBefore(std::int64_t time) {
 // Catalogue.
 
 std::vector<CourseRecord> PostgresStore::courses(std::optional<std::int64_t> userId, int offset, int limit) {
-    return all(COURSE_PAGE, readCourse, userId, limit, offset);
+    return all(COURSE_PAGE, readCourse<PgRow>, userId, limit, offset);
 }
 
 int PostgresStore::courseCount() {
-    return first("SELECT COUNT(*) FROM course", readCount).value_or(0);
+    return first("SELECT COUNT(*) FROM course", readCount<PgRow>).value_or(0);
 }
 
 std::optional<CourseRecord> PostgresStore::course(std::int64_t courseId, std::optional<std::int64_t> userId) {
-    return first(std::string(COURSE_COLUMNS) + "WHERE c.id = $2", readCourse, userId, courseId);
+    return first(std::string(COURSE_COLUMNS) + "WHERE c.id = $2", readCourse<PgRow>, userId, courseId);
 }
 
 std::vector<TopicRecord> PostgresStore::topics(std::int64_t courseId, std::optional<std::int64_t> userId) {
-    return all(std::string(TOPIC_COLUMNS) + "WHERE t.course_id = $2 ORDER BY t.position, t.id", readTopic,
-               userId, courseId);
+    return all(std::string(TOPIC_COLUMNS) + "WHERE t.course_id = $2 ORDER BY t.position, t.id",
+               readTopic<PgRow>, userId, courseId);
 }
 
 std::optional<TopicRecord> PostgresStore::topic(std::int64_t courseId, std::int64_t topicId) {
-    return first(std::string(TOPIC_COLUMNS) + "WHERE t.course_id = $2 AND t.id = $3", readTopic,
+    return first(std::string(TOPIC_COLUMNS) + "WHERE t.course_id = $2 AND t.id = $3", readTopic<PgRow>,
                  std::optional<std::int64_t>{}, courseId, topicId);
 }
 
@@ -413,7 +312,7 @@ std::vector<ExerciseOption> PostgresStore::options(std::int64_t exerciseId) {
 }
 
 std::optional<ExerciseRecord> PostgresStore::exercise(std::int64_t exerciseId) {
-    auto exercise = first(std::string(EXERCISE_COLUMNS) + "WHERE id = $1", readExercise, exerciseId);
+    auto exercise = first(std::string(EXERCISE_COLUMNS) + "WHERE id = $1", readExercise<PgRow>, exerciseId);
     if (exercise) {
         exercise->options = options(exercise->id);
     }
@@ -433,7 +332,7 @@ std::vector<ExerciseRecord> PostgresStore::exercises(const std::vector<std::int6
 std::vector<ExerciseRecord> PostgresStore::challenge(std::int64_t topicId, int limit) {
     auto found =
         all(std::string(EXERCISE_COLUMNS) + "WHERE topic_id = $1 AND role = 1 ORDER BY position, id LIMIT $2",
-            readExercise, topicId, limit);
+            readExercise<PgRow>, topicId, limit);
     for (ExerciseRecord& exercise : found) {
         exercise.options = options(exercise.id);
     }
@@ -536,13 +435,13 @@ void PostgresStore::putStudy(std::int64_t userId, std::int64_t topicId, std::int
 // Notebook.
 
 std::optional<NotebookRecord> PostgresStore::notebookEntry(std::int64_t userId, std::int64_t entryId) {
-    return first(std::string(NOTEBOOK_COLUMNS) + "WHERE n.user_id = $1 AND n.id = $2", readNotebook, userId,
-                 entryId);
+    return first(std::string(NOTEBOOK_COLUMNS) + "WHERE n.user_id = $1 AND n.id = $2", readNotebook<PgRow>,
+                 userId, entryId);
 }
 
 std::optional<NotebookRecord> PostgresStore::notebookEntryFor(std::int64_t userId, std::int64_t exerciseId) {
-    return first(std::string(NOTEBOOK_COLUMNS) + "WHERE n.user_id = $1 AND n.exercise_id = $2", readNotebook,
-                 userId, exerciseId);
+    return first(std::string(NOTEBOOK_COLUMNS) + "WHERE n.user_id = $1 AND n.exercise_id = $2",
+                 readNotebook<PgRow>, userId, exerciseId);
 }
 
 std::int64_t PostgresStore::addNotebookEntry(const NotebookRecord& entry) {
@@ -573,14 +472,14 @@ std::vector<NotebookRecord> PostgresStore::notebook(std::int64_t userId, std::op
     return all(std::string(NOTEBOOK_COLUMNS) +
                    "WHERE n.user_id = $1 AND ($2::bigint IS NULL OR e.course_id = $2::bigint) "
                    "ORDER BY n.created DESC, n.id DESC LIMIT $3 OFFSET $4",
-               readNotebook, userId, courseId, limit, offset);
+               readNotebook<PgRow>, userId, courseId, limit, offset);
 }
 
 int PostgresStore::notebookCount(std::int64_t userId, std::optional<std::int64_t> courseId) {
     return first(
                "SELECT COUNT(*) FROM notebook n JOIN exercise e ON e.id = n.exercise_id "
                "WHERE n.user_id = $1 AND ($2::bigint IS NULL OR e.course_id = $2::bigint)",
-               readCount, userId, courseId)
+               readCount<PgRow>, userId, courseId)
         .value_or(0);
 }
 
@@ -588,11 +487,12 @@ std::vector<NotebookRecord> PostgresStore::dueNotebook(std::int64_t userId, std:
                                                        int limit) {
     return all(std::string(NOTEBOOK_COLUMNS) +
                    "WHERE n.user_id = $1 AND n.due_day <= $2 ORDER BY n.due_day, n.id LIMIT $3 OFFSET $4",
-               readNotebook, userId, day, limit, offset);
+               readNotebook<PgRow>, userId, day, limit, offset);
 }
 
 int PostgresStore::dueCount(std::int64_t userId, std::int64_t day) {
-    return first("SELECT COUNT(*) FROM notebook WHERE user_id = $1 AND due_day <= $2", readCount, userId, day)
+    return first("SELECT COUNT(*) FROM notebook WHERE user_id = $1 AND due_day <= $2", readCount<PgRow>,
+                 userId, day)
         .value_or(0);
 }
 

@@ -28,8 +28,6 @@ public:
     std::optional<UserRecord> userByName(std::string_view name) override;
     std::optional<UserRecord> userById(std::int64_t id) override;
     std::optional<std::int64_t> addUser(const UserRecord& user) override;
-    std::optional<std::int64_t> addUserWithToken(const UserRecord& user, const TokenRecord& token,
-                                                 std::int64_t now) override;
     void setPasswordHash(std::int64_t userId, std::string_view hash) override;
 
     void addToken(const TokenRecord& token) override;
