@@ -37,6 +37,10 @@
 #include "pages/theater/sound/Pointer.h"
 #include "common/dropTable/Option.h"
 #include "common/dropTable/OptionTable.h"
+#include "pages/download/Page.h"
+#include "pages/download/table/Card.h"
+#include "pages/download/table/Copy.h"
+#include "pages/download/table/Table.h"
 #include "pages/library/Bag.h"
 #include "pages/library/Download.h"
 #include "pages/library/Head.h"
@@ -172,6 +176,12 @@ void Reference::registerClasses() {
     r.add<pages::theater::sound::Board>("pages.theater.sound.Board");
     r.add<pages::theater::sound::Pointer>("pages.theater.sound.Pointer");
     r.add<pages::theater::sound::Finger>("pages.theater.sound.Finger");
+
+    // downloads: the download page, its list, cards and copy buttons
+    r.add<pages::download::Page>("pages.download.Page");
+    r.add<pages::download::table::Table>("pages.download.table.Table");
+    r.add<pages::download::table::Card>("pages.download.table.Card");
+    r.add<pages::download::table::Copy>("pages.download.table.Copy");
 }
 
 }  // namespace app
