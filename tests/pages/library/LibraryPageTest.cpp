@@ -112,29 +112,47 @@ TEST_F(LibraryPageTest, LoggingOutDropsTheTokenTheCurrentUserAndTheToggle) {
 
 TEST_F(LibraryPageTest, TheDownloadButtonCountsTheTasksAndOpensTheDownloadPage) {
     auto& director = pages::download::director::Director::instance();
-    director.createTask(900, 901, "课程$课时", "");
-    // Placed as a side bar would place it (the home pages leave it out).
-    orvex::factory::Factory::instance().addTemplate(
-        "test/Holder.xml",
-        R"(<Element x="0" y="0" width="200" height="900"><library.Download x="20" y="480"/></Element>)");
-    ASSERT_NE(open("test.Holder"), nullptr);
-    ASSERT_NE(find("number"), nullptr);
-    auto* button = dynamic_cast<pages::library::Download*>(find("number")->parentElement());
-    ASSERT_NE(button, nullptr);
-    EXPECT_EQ(text("number"), std::to_string(director.tasks().size()));
-    click(button);
+    const std::size_t before = director.tasks().size();
+    auto count = [&](const char* page) {
+        auto* home = open(page);
+        std::string shown = "<no button>";
+        // The bag has a "number" too: the button's own.
+        if (auto* button = home ? find<pages::library::Download>("download", home) : nullptr)
+            shown = dynamic_cast<Label*>(button->findChildDeeply("number"))->getText();
+        if (home)
+            home->removeFromStage();
+        return shown;
+    };
+    EXPECT_EQ(count("library.Page"), std::to_string(before));
+
+    auto task = director.createTask(900, 901, "课程$课时", "");
+    EXPECT_EQ(count("library.Page"), std::to_string(before + 1));
+    EXPECT_EQ(count("parlour.Page"), std::to_string(before + 1));
+    director.deleteTask(task);
+    EXPECT_EQ(count("library.Page"), std::to_string(before));
+    EXPECT_EQ(count("parlour.Page"), std::to_string(before));
+
+    auto* home = open("library.Page");
+    ASSERT_NE(home, nullptr);
+    click(find("download", home));
     EXPECT_EQ(heard, (std::vector<std::string>{"pag2 download.Page 1"}));
 }
 
-TEST_F(LibraryPageTest, NeitherSideBarOffersTheDownloadButton) {
-    std::function<int(const platform::display::DisplayObject&)> downloads = [&](const auto& object) {
-        int found = dynamic_cast<const pages::library::Download*>(&object) ? 1 : 0;
-        if (auto* container = dynamic_cast<const platform::display::Container*>(&object))
-            for (const auto& child : container->children()) found += downloads(*child);
-        return found;
-    };
-    EXPECT_EQ(downloads(*open("library.Page")), 0);
-    EXPECT_EQ(downloads(*open("parlour.Page")), 0);
+TEST_F(LibraryPageTest, BothSideBarsOfferTheDownloadButtonBelowTheNotebook) {
+    for (const char* page : {"library.Page", "parlour.Page"}) {
+        auto* home = open(page);
+        ASSERT_NE(home, nullptr) << page;
+        auto* button = find<pages::library::Download>("download", home);
+        auto* notepad = find("notepad", home);
+        ASSERT_NE(button, nullptr) << page;
+        ASSERT_NE(notepad, nullptr) << page;
+        const auto below = button->getBounds(nullptr);
+        const auto above = notepad->getBounds(nullptr);
+        EXPECT_GE(below.y, above.y + above.height) << page;
+        EXPECT_GT(below.height, 100) << page;
+        EXPECT_LE(below.y + below.height, 900) << page;
+        home->removeFromStage();
+    }
 }
 
 }  // namespace
