@@ -9,6 +9,7 @@
 #include "events/VideoEventType.h"
 #include "orvex/events/EventTarget.h"
 #include "orvex/events/RadioEventType.h"
+#include "pages/download/director/LocalVideo.h"
 #include "platform/display/Stage.h"
 #include "platform/display/VideoPlane.h"
 
@@ -89,7 +90,8 @@ void VideoPlayer::playVideo(const Video& video) {
         return;
     table->setCurrentVideo(video);
     const std::string& address = quality_ == 3 ? video->URL3 : quality_ == 2 ? video->URL2 : video->URL1;
-    stream()->play(address);
+    // A video downloaded whole plays from its file, without the network.
+    stream()->play(pages::download::director::LocalVideo::addressOf(address));
     sendEvent(VideoEventType::PLAY_VIDEO, true, video->ID);
 }
 

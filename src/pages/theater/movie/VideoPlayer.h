@@ -4,7 +4,9 @@
 //
 //   playVideo (video) ....... the one way a video starts: it becomes the current video of
 //                             "tpc", the stream plays the address of the current quality
-//                             (URL3 for 3, URL2 for 2, URL1 otherwise), "thtr2" (its ID)
+//                             (URL3 for 3, URL2 for 2, URL1 otherwise), "thtr2" (its ID);
+//                             an address downloaded whole plays from its file
+//                             (download::director::LocalVideo)
 //   requests on the page .... "thtr8" pause, "thtr10" resume, "thtr12" seek to fraction x
 //                             duration, "thtr21" first, "thtr22" next, "thtr23" previous
 //                             (wrapping), "rdo1" quality, "sond3"/"sond5" volume,
