@@ -7,6 +7,10 @@
 //                                   surface) against `ffplay -autoexit`, both with SDL's
 //                                   offscreen video and dummy audio drivers, side by side.
 //                                   Goal: at most 0.6 times ffplay's CPU seconds.
+//   BM_TheaterAtRate/100, /150 .... the same in the theater at the playback rates 1 and 1.5
+//                                   (chosen as the speed radios ask for it, "thtr24"): CPU
+//                                   seconds per second of wall time while the clip plays.
+//                                   Goal: at 1.5 at most 1.6 times the load at 1.
 //   BM_FirstPicture ............... from "thtr1" to the first picture of the video on the
 //                                   plane, the clip served from 127.0.0.1. Goal: 300 ms.
 //   BM_SeekToPicture .............. from releasing the seek pointer to the first picture at
@@ -57,6 +61,17 @@ fs::path mediaFolder() {
     return folder;
 }
 
+// The environment of a theater child: the chosen rate is kept in a storage folder of the
+// benchmark's own, never in the pupil's.
+std::map<std::string, std::string> theaterEnvironment() {
+    auto environment = HEADLESS;
+    environment["ORBILO_APP_DIR"] = appFolder();
+    const fs::path storage = mediaFolder() / "storage";
+    fs::create_directories(storage);
+    environment["ORBILO_STORAGE_DIR"] = storage.string();
+    return environment;
+}
+
 std::string clipName() {
     static const std::string name = [] {
         const fs::path clip = mediaFolder() / "h264-aac-720p-30s.mp4";
@@ -79,12 +94,15 @@ std::string clipName() {
     return name;
 }
 
-// Child mode: the theater plays the file to its end.
-int playInTheater(const std::string& address) {
+// Child mode: the theater plays the file to its end, at that rate.
+int playInTheater(const std::string& address, double rate) {
     theaterbench::TheaterScene scene(appFolder(), 1280, 720);
     if (!scene.ok())
         return 1;
     scene.loadVideo(address);
+    scene.chooseRate(rate);
+    if (scene.player()->rate() != rate)
+        return 1;
     int code = 1;
     for (const char* end : {"thtr5", "thtr6"})
         scene.stage().addEventListener(end, [&](platform::display::Event&) {
@@ -101,6 +119,7 @@ int playInTheater(const std::string& address) {
 
 double bestTheater = 0;
 double bestFfplay = 0;
+std::map<int, double> bestLoad;  // by rate in hundredths: CPU seconds per wall second
 double worstFirstPicture = 0;
 double worstSeek = 0;
 
@@ -119,10 +138,29 @@ void report(benchmark::State& state, const bench::ProcessCost& cost, double& bes
 void BM_TheaterPlay(benchmark::State& state) {
     const std::string self = bench::programFolder() + "/bench_theater";
     const std::string clip = (mediaFolder() / clipName()).string();
-    auto environment = HEADLESS;
-    environment["ORBILO_APP_DIR"] = appFolder();
+    const auto environment = theaterEnvironment();
     for (auto _ : state)
         report(state, bench::runToEnd({self, "--theater-play", clip}, environment), bestTheater);
+}
+
+void BM_TheaterAtRate(benchmark::State& state) {
+    const int hundredths = static_cast<int>(state.range(0));
+    const std::string self = bench::programFolder() + "/bench_theater";
+    const std::string clip = (mediaFolder() / clipName()).string();
+    const auto environment = theaterEnvironment();
+    for (auto _ : state) {
+        const auto cost =
+            bench::runToEnd({self, "--theater-play", clip, std::to_string(hundredths / 100.0)}, environment);
+        double ignored = 0;
+        report(state, cost, ignored);
+        if (cost.exitCode != 0 || cost.wallSeconds <= 0)
+            return;
+        const double load = cost.cpuSeconds / cost.wallSeconds;
+        state.counters["load"] = load;
+        double& best = bestLoad[hundredths];
+        if (best == 0 || load < best)
+            best = load;
+    }
 }
 
 void BM_Ffplay(benchmark::State& state) {
@@ -220,6 +258,13 @@ void BM_SeekToPicture(benchmark::State& state) {
 }
 
 BENCHMARK(BM_TheaterPlay)->Iterations(1)->Repetitions(2)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_TheaterAtRate)
+    ->Arg(100)
+    ->Arg(150)
+    ->Iterations(1)
+    ->Repetitions(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 BENCHMARK(BM_Ffplay)->Iterations(1)->Repetitions(2)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_FirstPicture)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SeekToPicture)->Iterations(16)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -229,8 +274,10 @@ BENCHMARK(BM_SeekToPicture)->Iterations(16)->UseManualTime()->Unit(benchmark::kM
 int main(int argc, char** argv) {
     // The scene has no server methods: the example schedule's requests trace and do nothing.
     platform::system::setTraceSink([](std::string_view) {});
-    if (argc == 3 && std::strcmp(argv[1], "--theater-play") == 0)
-        return playInTheater(argv[2]);
+    // Whatever rate a pupil of this machine chose, the benchmark keeps its own.
+    ::setenv("ORBILO_STORAGE_DIR", (mediaFolder() / "storage").c_str(), 1);
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--theater-play") == 0)
+        return playInTheater(argv[2], argc == 4 ? std::strtod(argv[3], nullptr) : 1.0);
     for (const auto& [name, value] : HEADLESS) ::setenv(name.c_str(), value.c_str(), 0);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -242,6 +289,11 @@ int main(int argc, char** argv) {
         const double ratio = bestTheater / bestFfplay;
         std::printf("CPU seconds (best): theater %.2f, ffplay %.2f, ratio %.2f (goal <= 0.60): %s\n",
                     bestTheater, bestFfplay, ratio, ratio <= 0.6 ? "met" : "NOT met");
+    }
+    if (bestLoad[100] > 0 && bestLoad[150] > 0) {
+        const double ratio = bestLoad[150] / bestLoad[100];
+        std::printf("CPU load (best): at 1 %.3f, at 1.5 %.3f CPU s per s, ratio %.2f (goal <= 1.60): %s\n",
+                    bestLoad[100], bestLoad[150], ratio, ratio <= 1.6 ? "met" : "NOT met");
     }
     if (worstFirstPicture > 0)
         std::printf("thtr1 to the first picture, slowest: %.0f ms (goal <= 300): %s\n", worstFirstPicture,

@@ -97,6 +97,11 @@ void TheaterScene::play() {
         dashboard->sendEvent("thtr1", true, "V");
 }
 
+void TheaterScene::chooseRate(double rate) {
+    if (auto* dashboard = page_->findChildDeeply("dashboard"))
+        dashboard->sendEvent("thtr24", true, rate);
+}
+
 void TheaterScene::dragKnobTo(double fraction, bool release) {
     auto* dashboard = page_->findChildDeeply("dashboard");
     auto* knob = dashboard

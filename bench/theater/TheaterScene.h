@@ -25,6 +25,8 @@ public:
     void loadVideo(const std::string& address);
     // "thtr1" for "V", as the page sends it.
     void play();
+    // "thtr24" with that rate, as the dashboard's speed radios send it.
+    void chooseRate(double rate);
     // A pointer drag of the seek knob to that fraction of the track.
     void dragKnobTo(double fraction, bool release = true);
     void releaseKnob();
