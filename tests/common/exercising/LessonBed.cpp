@@ -24,30 +24,13 @@
 #include "orvex/net/Server.h"
 #include "orvex/ui/controls/ControlsTestbed.h"
 #include "orvex/ui/elements/picture/Picture.h"
+#include "support/ApplicationTemplates.h"
 
 namespace exercising_test {
 
 namespace stdfs = std::filesystem;
 
 namespace {
-
-std::string readAll(const stdfs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void addApplicationTemplates(orvex::factory::Factory& factory) {
-    const stdfs::path root = stdfs::path(ORBILO_SOURCE_DIR) / "uis";
-    std::vector<stdfs::path> files;
-    for (const auto& entry : stdfs::recursive_directory_iterator(root))
-        if (entry.is_regular_file() && entry.path().extension() == ".xml")
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files)
-        factory.addTemplate(stdfs::relative(file, root).generic_string(), readAll(file));
-}
 
 }  // namespace
 
@@ -78,7 +61,7 @@ LessonServer::LessonServer() : server_(std::make_unique<httplib::Server>()) {
             std::lock_guard lock(mutex_);
             fetched_.push_back(request.matches[1]);
         }
-        response.set_content(readAll(stdfs::path(ORBILO_SOURCE_DIR) / "assets/material/example/button/Next@2x.png"),
+        response.set_content(test::readFile(stdfs::path(ORBILO_SOURCE_DIR) / "assets/material/example/button/Next@2x.png"),
                              "image/png");
     });
     server_->Get(R"(/media/(.*))", [](const httplib::Request& request, httplib::Response& response) {
@@ -87,7 +70,7 @@ LessonServer::LessonServer() : server_(std::make_unique<httplib::Server>()) {
             response.status = 404;
             return;
         }
-        response.set_content(readAll(file), "image/png");
+        response.set_content(test::readFile(file), "image/png");
     });
     port_ = server_->bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
@@ -149,7 +132,7 @@ LessonBed::LessonBed() : assets(std::string(ORBILO_SOURCE_DIR) + "/assets") {
 
     auto& factory = orvex::factory::Factory::instance();
     factory.reset();
-    addApplicationTemplates(factory);
+    test::addApplicationTemplates(factory);
     factory.addTemplate("test/Root.xml", R"(<Document name="root" x="0" y="0" width="100%" height="100%" stage="1600,900">
             <Data name="getCourseDetail" method="Course/GetCourseDetail"/>
             <Data name="getTopicXml" method="Course/GetVideoPlayXml"/>

@@ -20,31 +20,13 @@
 #include "orvex/ui/elements/document/Document.h"
 #include "pages/login/data/LogTable.h"
 #include "platform/secrets/CredentialStore.h"
+#include "support/ApplicationTemplates.h"
 
 namespace accounts_test {
 
 namespace stdfs = std::filesystem;
 
 namespace {
-
-std::string readAll(const stdfs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The application's own templates, as start-up would load them from uis/.
-void addApplicationTemplates(orvex::factory::Factory& factory) {
-    const stdfs::path root = stdfs::path(ORBILO_SOURCE_DIR) / "uis";
-    std::vector<stdfs::path> files;
-    for (const auto& entry : stdfs::recursive_directory_iterator(root))
-        if (entry.is_regular_file() && entry.path().extension() == ".xml")
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files)
-        factory.addTemplate(stdfs::relative(file, root).generic_string(), readAll(file));
-}
 
 std::string describe(const orvex::events::OVEvent& event) {
     std::string line = event.type();
@@ -83,7 +65,7 @@ void AccountsFixture::SetUp() {
 
     auto& factory = orvex::factory::Factory::instance();
     factory.reset();
-    addApplicationTemplates(factory);
+    test::addApplicationTemplates(factory);
     factory.addTemplate("test/Root.xml",
                         R"(<Document name="root" x="0" y="0" width="100%" height="100%" stage="1600,900"/>)");
     document = factory.createDocument("test.Root", &stage);
@@ -191,7 +173,7 @@ std::vector<std::string> AccountsFixture::authorizations(const std::string& path
 }
 
 std::string AccountsFixture::lgnFile() const {
-    return readAll(storage.path() / "lgn.data");
+    return test::readFile(storage.path() / "lgn.data");
 }
 
 std::string AccountsFixture::lgnPayload() const {

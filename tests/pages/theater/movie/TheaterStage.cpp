@@ -14,6 +14,7 @@
 #include "orvex/factory/ClassRegistry.h"
 #include "orvex/factory/Factory.h"
 #include "orvex/ui/controls/ControlsTestbed.h"
+#include "support/ApplicationTemplates.h"
 #include "orvex/ui/elements/document/Document.h"
 #include "pages/theater/data/ExampleTable.h"
 
@@ -22,24 +23,6 @@ namespace theater_test {
 namespace stdfs = std::filesystem;
 
 namespace {
-
-std::string readTemplateText(const stdfs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void addPlayerTemplates(orvex::factory::Factory& factory) {
-    const stdfs::path root = stdfs::path(ORBILO_SOURCE_DIR) / "uis";
-    std::vector<stdfs::path> files;
-    for (const auto& entry : stdfs::recursive_directory_iterator(root))
-        if (entry.is_regular_file() && entry.path().extension() == ".xml")
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files)
-        factory.addTemplate(stdfs::relative(file, root).generic_string(), readTemplateText(file));
-}
 
 // The player and its controls as the theater page places them.
 constexpr const char* PLAYER_PAGE = R"(<Element name="page" x="0" y="0" width="100%" height="100%">
@@ -87,7 +70,7 @@ void TheaterStage::SetUp() {
 
     auto& factory = orvex::factory::Factory::instance();
     factory.reset();
-    addPlayerTemplates(factory);
+    test::addApplicationTemplates(factory);
     factory.addTemplate("test/Root.xml",
                         R"(<Document name="root" x="0" y="0" width="100%" height="100%" stage="1600,900"/>)");
     factory.addTemplate("test/TheaterPage.xml", PLAYER_PAGE);

@@ -15,6 +15,7 @@
 #include "orvex/factory/Factory.h"
 #include "orvex/net/Server.h"
 #include "orvex/ui/controls/ControlsTestbed.h"
+#include "support/ApplicationTemplates.h"
 #include "pages/theater/data/ExampleTable.h"
 
 namespace theater_page_test {
@@ -22,13 +23,6 @@ namespace theater_page_test {
 namespace stdfs = std::filesystem;
 
 namespace {
-
-std::string readTemplateFile(const stdfs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The parts of the theater that have tests of their own: stand-ins take their place.
 bool isStoodIn(const std::string& relative) {
@@ -96,17 +90,7 @@ void TheaterFixture::SetUp() {
 
     auto& factory = orvex::factory::Factory::instance();
     factory.reset();
-    const stdfs::path root = stdfs::path(ORBILO_SOURCE_DIR) / "uis";
-    std::vector<stdfs::path> files;
-    for (const auto& entry : stdfs::recursive_directory_iterator(root))
-        if (entry.is_regular_file() && entry.path().extension() == ".xml")
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files) {
-        const std::string relative = stdfs::relative(file, root).generic_string();
-        if (!isStoodIn(relative))
-            factory.addTemplate(relative, readTemplateFile(file));
-    }
+    test::addApplicationTemplates(factory, [](const std::string& relative) { return !isStoodIn(relative); });
     factory.addTemplate("theater/sound/Board.xml", R"(<Element width="50" height="350"/>)");
     factory.addTemplate("theater/play/Board.xml", R"(<Element width="100%" height="80"/>)");
     factory.addTemplate("theater/chapter/Chapter.xml", R"(<Element width="900" height="100%"/>)");
