@@ -15,7 +15,7 @@ Download::Download() {
 }
 
 void Download::childrenCreated(orvex::events::OVEvent&) {
-    if (auto* label = dynamic_cast<orvex::ui::elements::label::Label*>(findChildDeeply("number")))
+    if (auto* label = dynamic_cast<orvex::ui::elements::label::Label*>(findChildDeeply(COUNT)))
         label->setText(std::to_string(download::director::Director::instance().tasks().size()));
 }
 

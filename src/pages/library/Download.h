@@ -1,7 +1,8 @@
 #pragma once
-// The download-list button (template library.Download): its label "number" shows how
-// many download tasks the director holds; a click opens the download page forward.
-// Neither home page offers it: their side bars leave its node commented out.
+// The download-list button (template library.Download), below the notebook button of
+// both side bars: its badge label "taskCount" shows how many download tasks the director
+// holds when the button is created; a click opens the download page forward. (The badge
+// is not called "number": the catalogue's counter beside the side bar has that name.)
 
 #include "orvex/ui/elements/element/Element.h"
 
@@ -10,6 +11,7 @@ namespace pages::library {
 class Download : public orvex::ui::elements::element::Element {
 public:
     static constexpr const char* DOWNLOAD_TEMPLATE = "download.Page";
+    static constexpr const char* COUNT = "taskCount";
 
     Download();
 

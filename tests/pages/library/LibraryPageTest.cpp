@@ -116,9 +116,8 @@ TEST_F(LibraryPageTest, TheDownloadButtonCountsTheTasksAndOpensTheDownloadPage) 
     auto count = [&](const char* page) {
         auto* home = open(page);
         std::string shown = "<no button>";
-        // The bag has a "number" too: the button's own.
         if (auto* button = home ? find<pages::library::Download>("download", home) : nullptr)
-            shown = dynamic_cast<Label*>(button->findChildDeeply("number"))->getText();
+            shown = dynamic_cast<Label*>(button->findChildDeeply(pages::library::Download::COUNT))->getText();
         if (home)
             home->removeFromStage();
         return shown;
