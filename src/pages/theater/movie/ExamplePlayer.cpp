@@ -1,5 +1,7 @@
 #include "pages/theater/movie/ExamplePlayer.h"
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 
@@ -78,7 +80,9 @@ void ExamplePlayer::timeTicked(orvex::events::OVEvent& event) {
         return;
     const double time = event.dataA.toNumber();
     const double step = time - previousTime_;
-    if (step > 0 && step < 1 && watched_) {
+    // A step of a second or more is a seek, not playing; at a faster rate a tick covers more
+    // media time, so the bound is a second of playing at the rate (a late tick at 2 is no seek).
+    if (step > 0 && step < std::max(1.0, rate()) && watched_) {
         auto* table = data::ExampleTable::instance();
         if (auto example = table ? table->findExample(watched_->ID, previousTime_, time) : nullptr) {
             sendEvent(events::ExampleEventType::CLOSE, true);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/data/ConfigTable.h"
+#include "app/data/PlaybackRate.h"
 #include "common/exercising/LessonBed.h"
 #include "orvex/data/cache/DataCache.h"
 #include "orvex/factory/ClassRegistry.h"
@@ -12,6 +13,7 @@
 #include "pages/theater/data/TopicTable.h"
 #include "pages/theater/movie/ExamplePlayer.h"
 #include "pages/theater/movie/PlayingStatus.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -84,6 +86,7 @@ protected:
     // As the example page does when the pupil continues.
     void carryOn() { ExampleTable::instance()->clearCurrentExample(); }
 
+    test::TempAppDirs dirs;  // the kept playback rate goes to a storage folder of the test's own
     exercising_test::LessonBed bed;
     ExamplePlayer* player = nullptr;
     std::vector<int> shown;
@@ -107,6 +110,22 @@ TEST_F(ExampleSchedule, AnExampleIsDueAtTheTickThatPassesItsSecondAndOnlyOnce) {
     carryOn();
     for (double t : {12.30, 12.55, 12.80, 13.05}) tick(t);
     EXPECT_TRUE(due().empty());
+}
+
+// A tick that comes late covers more media time at a faster rate: 1.1 s is a seek at 1 but
+// half a second late at 2, and the example it passes still falls due.
+TEST_F(ExampleSchedule, ALateTickAtAFasterRateIsNoSeek) {
+    ASSERT_NE(player, nullptr);
+    start("m1");
+    tick(10.9);
+    tick(12.0);
+    EXPECT_TRUE(due().empty()) << "a step of 1.1 s at rate 1 is a seek";
+    start("m2");
+    ASSERT_TRUE(app::data::PlaybackRate::choose(2.0));
+    tick(10.9);
+    tick(12.0);
+    EXPECT_EQ(due(), std::vector<int>{58});
+    ASSERT_TRUE(app::data::PlaybackRate::choose(1.0));
 }
 
 TEST_F(ExampleSchedule, WhileBufferingOrPausedNothingFallsDueAndThePreviousTimeStays) {
