@@ -208,12 +208,17 @@ TEST_F(DownloadTableTest, TheCopyButtonTogglesAndShowsTheRatioInItsColours) {
 }
 
 TEST_F(DownloadTableTest, FiltersByTheCourseTheTaskWasMadeFrom) {
+    // Saved by an earlier run and read at start-up: no version, grade 0, subject 0.
+    bed.storage.write("director/task-9-3.xml",
+                      R"(<task courseid="9" topicid="3" path="课程$三" picture="" time="1"><ignore/></task>)");
+    bool read = false;
+    bed.director.loadTasks([&] { read = true; });
+    ASSERT_TRUE(bed.runUntil([&] { return read; }));
     bed.addTask(7, 1, "课程$一", {std::string("人教版"), 3, 2});
     bed.addTask(8, 2, "课程$二", {std::string("苏教版"), 8, 4});
-    bed.addTask(9, 3, "课程$三");  // as read at start-up: no version, grade 0, subject 0
     bed.addTask(7, 4, "课程$四", {std::string("人教版"), 3, 2});
     bed.open();
-    EXPECT_EQ(bed.listed(), (Ids{1, 2, 3, 4}));
+    EXPECT_EQ(bed.listed(), (Ids{3, 1, 2, 4}));
 
     const struct {
         const char* chooser;
@@ -223,12 +228,12 @@ TEST_F(DownloadTableTest, FiltersByTheCourseTheTaskWasMadeFrom) {
         {"gradeDropTable", "3", {1, 4}},
         {"subjectDropTable", "4", {}},
         {"subjectDropTable", "0", {1, 4}},
-        {"gradeDropTable", "0", {1, 2, 3, 4}},
+        {"gradeDropTable", "0", {3, 1, 2, 4}},
         {"versionDropTable", "苏教版", {2}},
-        {"versionDropTable", "0", {1, 2, 3, 4}},
+        {"versionDropTable", "0", {3, 1, 2, 4}},
         {"subjectDropTable", "2", {1, 4}},
         {"otherDropTable", "9", {1, 4}},
-        {"subjectDropTable", "x", {1, 2, 3, 4}},
+        {"subjectDropTable", "x", {3, 1, 2, 4}},
     };
     for (const auto& step : steps) {
         bed.choose(step.chooser, step.index);
