@@ -1,5 +1,7 @@
 #include "http/HttpServer.h"
 
+#include <csignal>
+
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -139,6 +141,9 @@ private:
 HttpServer::HttpServer(const api::ApiDispatcher& api, const StaticFiles& media, const StaticFiles& releases,
                        util::Log& log, HttpServerOptions options)
     : api_(api), media_(media), releases_(releases), requestLog_(log), options_(std::move(options)) {
+    // sendfile() has no MSG_NOSIGNAL: a client that hangs up in the middle of a video would end
+    // the whole process with SIGPIPE. Writes report EPIPE instead, and the connection is closed.
+    ::signal(SIGPIPE, SIG_IGN);
     wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wake_ < 0) {
         throw std::runtime_error(std::string("eventfd: ") + std::strerror(errno));

@@ -7,7 +7,10 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <sys/socket.h>
+
 #include <atomic>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <set>
@@ -49,7 +52,8 @@ protected:
         httplib::Client client("127.0.0.1", port);
         client.set_read_timeout(5, 0);
         auto started = Clock::now();
-        auto result = client.Post("/api/Course/GetCourse", R"({"PageNumber":1,"PageSize":10})", "application/json");
+        auto result =
+            client.Post("/api/Course/GetCourse", R"({"PageNumber":1,"PageSize":10})", "application/json");
         milliseconds = millisecondsSince(started);
         if (!result || result->status != 200) {
             return -1;
@@ -68,7 +72,8 @@ TEST_F(HostileClientsTest, AChunkedBodyIsCutOffAtTheLimit) {
     std::int64_t before = server.residentBytes();
 
     RawConnection client(server.port());
-    ASSERT_TRUE(client.send("POST /api/Course/GetCourse HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n\r\n"));
+    ASSERT_TRUE(
+        client.send("POST /api/Course/GetCourse HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n\r\n"));
     std::string chunk = "10000\r\n" + std::string(0x10000, '0') + "\r\n";
     std::int64_t sent = 0;
     while (sent < 300 * MIB && client.send(chunk)) {
@@ -87,7 +92,8 @@ TEST_F(HostileClientsTest, AChunkedBodyIsCutOffAtTheLimit) {
 TEST_F(HostileClientsTest, AnOversizedDeclaredLengthIsRefusedBeforeTheBodyIsRead) {
     ServerProcess server(data, {"--quiet"});
     ASSERT_GT(server.port(), 0) << server.log();
-    const std::string head = "POST /api/Course/GetCourse HTTP/1.1\r\nHost: t\r\nContent-Length: 1000000000\r\n\r\n";
+    const std::string head =
+        "POST /api/Course/GetCourse HTTP/1.1\r\nHost: t\r\nContent-Length: 1000000000\r\n\r\n";
 
     // Without a body the refusal comes at once.
     RawConnection waiting(server.port());
@@ -109,8 +115,8 @@ TEST_F(HostileClientsTest, AnOversizedDeclaredLengthIsRefusedBeforeTheBodyIsRead
     }
     auto answer = readAnswer(sending, 2s);
     std::int64_t read = server.bytesRead() - before;
-    std::cout << "declared 1 GB: 413 after " << answeredAfter << " ms without a body; with one, " << read / 1024
-              << " KiB read by the server, status " << answer.status << "\n";
+    std::cout << "declared 1 GB: 413 after " << answeredAfter << " ms without a body; with one, "
+              << read / 1024 << " KiB read by the server, status " << answer.status << "\n";
     EXPECT_EQ(answer.status, 413);
     EXPECT_LT(read, 1 * MIB);
 }
@@ -123,9 +129,10 @@ TEST_F(HostileClientsTest, TwoHundredSlowClientsDoNotDelayOthers) {
         slow.push_back(std::make_unique<RawConnection>(server.port()));
         ASSERT_TRUE(slow.back()->connected());
         // Half a request, or a head that never ends, or a body that never comes.
-        slow.back()->send(i % 3 == 0   ? "POST /api/Course/GetCourse HTTP/1.1\r\nHost: t\r\n"
-                          : i % 3 == 1 ? "POST /api/Course/GetCou"
-                                       : "POST /api/Course/GetCourse HTTP/1.1\r\nContent-Length: 100\r\n\r\n{");
+        slow.back()->send(i % 3 == 0 ? "POST /api/Course/GetCourse HTTP/1.1\r\nHost: t\r\n"
+                          : i % 3 == 1
+                              ? "POST /api/Course/GetCou"
+                              : "POST /api/Course/GetCourse HTTP/1.1\r\nContent-Length: 100\r\n\r\n{");
     }
     double slowest = 0;
     for (int i = 0; i < 5; ++i) {
@@ -179,8 +186,8 @@ std::vector<std::pair<std::string, bool>> accounts(const std::filesystem::path& 
         return rows;
     }
     sqlite3_stmt* query = nullptr;
-    sqlite3_prepare_v2(db, "SELECT name, EXISTS (SELECT 1 FROM token WHERE user_id = user.id) FROM user", -1, &query,
-                       nullptr);
+    sqlite3_prepare_v2(db, "SELECT name, EXISTS (SELECT 1 FROM token WHERE user_id = user.id) FROM user", -1,
+                       &query, nullptr);
     while (query != nullptr && sqlite3_step(query) == SQLITE_ROW) {
         rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)),
                           sqlite3_column_int(query, 1) != 0);
@@ -218,14 +225,16 @@ TEST_F(HostileClientsTest, SignUpsKilledAtAnyPointLeaveWholeAccountsOrNone) {
                     std::string name = text;
                     nlohmann::json body{{"UserName", name}, {"Password", passwordOf(name)}};
                     auto result = client.Post("/api/Common/Register", body.dump(), "application/json");
-                    if (result && result->status == 200 && nlohmann::json::parse(result->body)["State"] == 1) {
+                    if (result && result->status == 200 &&
+                        nlohmann::json::parse(result->body)["State"] == 1) {
                         std::lock_guard lock(mutex);
                         answered.insert(name);
                     }
                 }
             });
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(100, 600)(random)));
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::uniform_int_distribution<int>(100, 600)(random)));
         ::kill(server.pid(), SIGKILL);
         auto status = server.signalAndWait(0, 2s);
         killed = true;
@@ -235,8 +244,8 @@ TEST_F(HostileClientsTest, SignUpsKilledAtAnyPointLeaveWholeAccountsOrNone) {
         ASSERT_TRUE(status);
     }
     auto made = accounts(data / "orbilo.db");
-    std::cout << "sign-ups killed " << RUNS << " times: " << made.size() << " accounts made, " << answered.size()
-              << " answered\n";
+    std::cout << "sign-ups killed " << RUNS << " times: " << made.size() << " accounts made, "
+              << answered.size() << " answered\n";
     EXPECT_GT(made.size(), 0u);
     std::set<std::string> names;
     for (const auto& [name, hasToken] : made) {
@@ -271,6 +280,49 @@ TEST_F(HostileClientsTest, SignUpsKilledAtAnyPointLeaveWholeAccountsOrNone) {
         login.join();
     }
     EXPECT_EQ(failed, 0);
+}
+
+}  // namespace
+}  // namespace server::testing
+
+namespace server::testing {
+namespace {
+
+// Clients that hang up in the middle of a large file: the server closes those connections and
+// goes on (a write to a closed socket must not end the process).
+TEST_F(HostileClientsTest, ClientsThatHangUpInTheMiddleOfAVideoDoNotEndTheServer) {
+    std::filesystem::create_directories(data / "media");
+    {
+        std::ofstream video(data / "media" / "big.mp4", std::ios::binary);
+        const std::string block(1 << 20, 'v');
+        for (int i = 0; i < 32; ++i) {
+            video << block;
+        }
+    }
+    ServerProcess server(data, {"--quiet"});
+    ASSERT_GT(server.port(), 0) << server.log();
+    // Some read a little of the answer first, some nothing; some reset the connection, some just
+    // close it. The server's next writes then meet a connection that is gone.
+    for (int i = 0; i < 40; ++i) {
+        RawConnection client(server.port());
+        ASSERT_TRUE(client.send("GET /media/big.mp4 HTTP/1.1\r\nHost: t\r\n\r\n"));
+        if (i % 2 == 0) {
+            client.readCount(64 * 1024, 2s);
+        }
+        if (i % 4 < 2) {
+            struct linger abort {
+                1, 0
+            };
+            ::setsockopt(client.fd(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        }
+    }
+    std::this_thread::sleep_for(200ms);
+    double ms = 0;
+    EXPECT_EQ(courseState(server.port(), ms), 1) << server.log();
+    auto status = server.signalAndWait(SIGTERM, 5s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status << "\n"
+                                                                 << server.log();
 }
 
 }  // namespace
