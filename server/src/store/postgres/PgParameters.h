@@ -6,7 +6,10 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <variant>
 #include <vector>
+
+#include "store/sql/SqlValue.h"
 
 namespace server::store::postgres {
 
@@ -18,6 +21,23 @@ public:
     static PgParameters of(const Values&... values) {
         PgParameters parameters;
         (parameters.add(values), ...);
+        return parameters;
+    }
+
+    // The store's values in text form.
+    static PgParameters ofValues(const sql::SqlValues& values) {
+        PgParameters parameters;
+        for (const sql::SqlValue& value : values) {
+            std::visit(
+                [&parameters](const auto& held) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(held)>, std::monostate>) {
+                        parameters.values_.emplace_back(std::nullopt);
+                    } else {
+                        parameters.add(held);
+                    }
+                },
+                value.value);
+        }
         return parameters;
     }
 

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "store/sql/SqlRow.h"
+
 struct pg_result;
 
 namespace server::store::postgres {
@@ -32,16 +34,14 @@ private:
     pg_result* result_;
 };
 
-// One row of a result, read the way the store's record readers read SQLite rows.
-class PgRow {
+// One row of a result, as the store reads rows of either database.
+class PgRow final : public sql::SqlRow {
 public:
     PgRow(const PgResult& result, int row) : result_(&result), row_(row) {}
-    std::string text(int column) const { return result_->text(row_, column); }
-    std::int64_t integer(int column) const { return result_->integer(row_, column); }
-    double real(int column) const { return result_->real(row_, column); }
-    std::optional<std::int64_t> optionalInteger(int column) const {
-        return result_->optionalInteger(row_, column);
-    }
+    bool isNull(int column) const override { return result_->isNull(row_, column); }
+    std::int64_t integer(int column) const override { return result_->integer(row_, column); }
+    double real(int column) const override { return result_->real(row_, column); }
+    std::string text(int column) const override { return result_->text(row_, column); }
 
 private:
     const PgResult* result_;

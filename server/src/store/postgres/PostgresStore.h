@@ -5,8 +5,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "store/Store.h"
 #include "store/postgres/PgPool.h"
+#include "store/sql/SqlStore.h"
 
 namespace server::store::postgres {
 
@@ -14,7 +14,7 @@ namespace server::store::postgres {
 // state lives in the database, so any process answers any pupil. Transactions are SERIALIZABLE and
 // run again when another transaction got in their way, so concurrent writes give the result of
 // running them one after the other.
-class PostgresStore final : public Store {
+class PostgresStore final : public sql::SqlStore {
 public:
     // url: "postgresql://…" (or a libpq connection string). Brings the schema up to date.
     explicit PostgresStore(std::string url);
@@ -22,83 +22,19 @@ public:
     // Empties every table (ids start again at 1), in the caller's transaction if there is one.
     void clear();
 
-    std::optional<std::string> setting(std::string_view key) override;
-    void putSetting(std::string_view key, std::string_view value) override;
-
-    std::optional<UserRecord> userByName(std::string_view name) override;
-    std::optional<UserRecord> userById(std::int64_t id) override;
-    std::optional<std::int64_t> addUser(const UserRecord& user) override;
-    void setPasswordHash(std::int64_t userId, std::string_view hash) override;
-
-    void addToken(const TokenRecord& token) override;
-    std::optional<TokenRecord> token(std::string_view hash) override;
-    void removeToken(std::string_view hash) override;
-    void removeExpiredTokens(std::int64_t now) override;
-
-    std::optional<LoginFailureRecord> loginFailure(std::string_view name) override;
-    void putLoginFailure(const LoginFailureRecord& failure) override;
-    void clearLoginFailure(std::string_view name) override;
-    void removeLoginFailuresBefore(std::int64_t time) override;
-
-    std::vector<CourseRecord> courses(std::optional<std::int64_t> userId, int offset, int limit) override;
-    int courseCount() override;
-    std::optional<CourseRecord> course(std::int64_t courseId, std::optional<std::int64_t> userId) override;
-    std::vector<TopicRecord> topics(std::int64_t courseId, std::optional<std::int64_t> userId) override;
-    std::optional<TopicRecord> topic(std::int64_t courseId, std::int64_t topicId) override;
-    std::vector<VideoRecord> videos(std::int64_t topicId) override;
-    std::vector<ExampleRecord> examples(std::int64_t topicId) override;
-    std::optional<ExerciseRecord> exercise(std::int64_t exerciseId) override;
-    std::vector<ExerciseRecord> exercises(const std::vector<std::int64_t>& exerciseIds) override;
-    std::vector<ExerciseRecord> challenge(std::int64_t topicId, int limit) override;
-
-    std::int64_t addCourse(const CourseRecord& course) override;
-    std::int64_t addTopic(const TopicRecord& topic) override;
-    std::int64_t addVideo(const VideoRecord& video) override;
-    std::int64_t addExercise(const ExerciseRecord& exercise) override;
-    std::int64_t addExample(const ExampleRecord& example) override;
-    void setCoursePicture(std::int64_t courseId, std::string_view picture) override;
-    void setVideoFiles(std::int64_t videoId, std::string_view low, std::string_view medium,
-                       std::string_view high) override;
-    void setExercisePictures(std::int64_t exerciseId, std::string_view content, std::string_view result,
-                             std::string_view analysis) override;
-    void putStudy(std::int64_t userId, std::int64_t topicId, std::int64_t seconds, int visits) override;
-
-    std::optional<NotebookRecord> notebookEntry(std::int64_t userId, std::int64_t entryId) override;
-    std::optional<NotebookRecord> notebookEntryFor(std::int64_t userId, std::int64_t exerciseId) override;
-    std::int64_t addNotebookEntry(const NotebookRecord& entry) override;
-    void restartNotebookEntry(std::int64_t entryId, int stage, std::int64_t dueDay) override;
-    bool recordPractice(std::int64_t userId, std::int64_t entryId, std::int64_t time, std::int64_t day,
-                        int stage, std::int64_t dueDay) override;
-    std::vector<NotebookRecord> notebook(std::int64_t userId, std::optional<std::int64_t> courseId,
-                                         int offset, int limit) override;
-    int notebookCount(std::int64_t userId, std::optional<std::int64_t> courseId) override;
-    std::vector<NotebookRecord> dueNotebook(std::int64_t userId, std::int64_t day, int offset,
-                                            int limit) override;
-    int dueCount(std::int64_t userId, std::int64_t day) override;
-    std::vector<NotebookCourse> notebookCourses(std::int64_t userId) override;
-
     void inTransaction(const std::function<void()>& work) override;
 
     // How often a transaction may meet a conflicting one before the failure reaches the caller.
     static constexpr int TRANSACTION_ATTEMPTS = 20;
 
+protected:
+    int execute(const std::string& sql, const sql::SqlValues& values) override;
+    void select(const std::string& sql, const sql::SqlValues& values,
+                const std::function<void(const sql::SqlRow&)>& each) override;
+
 private:
     class Connection;
     Connection connect();
-
-    template <typename... Values>
-    int change(const std::string& sql, const Values&... values);
-    // The id the INSERT … RETURNING id gave; nothing when it inserted no row.
-    template <typename... Values>
-    std::optional<std::int64_t> insert(const std::string& sql, const Values&... values);
-    template <typename Read, typename... Values>
-    std::optional<std::invoke_result_t<Read, const PgRow&>> first(const std::string& sql, Read read,
-                                                                  const Values&... values);
-    template <typename Read, typename... Values>
-    std::vector<std::invoke_result_t<Read, const PgRow&>> all(const std::string& sql, Read read,
-                                                              const Values&... values);
-
-    std::vector<ExerciseOption> options(std::int64_t exerciseId);
 
     PgPool pool_;
 };

@@ -35,7 +35,7 @@ const std::vector<Table>& tables() {
     static const std::vector<Table> all = {
         {"setting", "setting", {{"key", K::Text}, {"value", K::Text}}, false},
         {"user",
-         "account",
+         "\"user\"",
          {{"id", K::Integer},
           {"name", K::Text},
           {"password_hash", K::Text},
