@@ -7,10 +7,7 @@
 #include "events/FingerEventType.h"
 #include "events/VideoEventType.h"
 #include "orvex/events/EventTarget.h"
-#include "orvex/factory/Factory.h"
-#include "orvex/ui/elements/document/Document.h"
 #include "orvex/ui/elements/label/Label.h"
-#include "platform/display/Stage.h"
 
 namespace pages::theater::play {
 
@@ -18,20 +15,9 @@ using events::FingerEventType;
 using orvex::events::EventTarget;
 using orvex::events::OVEvent;
 using orvex::ui::elements::label::Label;
-using platform::display::PointerEvent;
 
 Finger::Finger() {
-    setAlpha(0);
-    onAfterCreateChildren(this, &Finger::childrenCreated);
     attachEvent(FingerEventType::NOTIFY, this, &Finger::notified, EventTarget::PARENT);
-    attachEvent(FingerEventType::LOCK, this, &Finger::locked, EventTarget::PARENT);
-}
-
-void Finger::childrenCreated(OVEvent&) {
-    if (auto* stage = stageReference())
-        start_ = stage->pointerPosition();
-    setAlpha(0);
-    fadeIn();
 }
 
 std::string Finger::text() const {
@@ -54,37 +40,16 @@ void Finger::show(int seconds) {
     label->setText(printer.printLongText(shown) + " / " + printer.printLongText(duration_));
 }
 
-void Finger::locked(OVEvent&) {
-    auto* stage = stageReference();
-    if (!stage || watching_)
-        return;
-    watching_ = stage;
-    attachEvent(PointerEvent::POINTER_MOVE, this, &Finger::moved, stage);
-    attachEvent(PointerEvent::POINTER_UP, this, &Finger::released, stage);
-}
-
-void Finger::moved(PointerEvent& event) {
-    auto* document = orvex::factory::Factory::instance().document();
-    const double width = document ? document->width() : 0;
-    if (!(width > 0))
-        return;
-    offset_ = static_cast<int>(std::trunc(duration_ * (event.stageX - start_.x) / width));
+void Finger::dragged(const platform::display::Point& pointer, const platform::display::Point& start,
+                     double documentWidth, double) {
+    offset_ = static_cast<int>(std::trunc(duration_ * (pointer.x - start.x) / documentWidth));
     show(time_ + offset_);
 }
 
-void Finger::released(PointerEvent&) {
-    stopWatching();
+void Finger::released() {
     const int target = std::clamp(time_ + offset_, 0, std::max(duration_, 0));
     const double fraction = duration_ > 0 ? static_cast<double>(target) / duration_ : 0.0;
     sendEvent(events::VideoEventType::SEEK_VIDEO, true, fraction);
-}
-
-void Finger::stopWatching() {
-    if (!watching_)
-        return;
-    detachEvent(PointerEvent::POINTER_MOVE, this, &Finger::moved, watching_);
-    detachEvent(PointerEvent::POINTER_UP, this, &Finger::released, watching_);
-    watching_ = nullptr;
 }
 
 }  // namespace pages::theater::play

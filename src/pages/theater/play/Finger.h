@@ -11,18 +11,12 @@
 
 #include <string>
 
-#include "common/fadingElement/FadingElement.h"
 #include "orvex/events/OVEvent.h"
-#include "platform/display/Geometry.h"
-#include "platform/display/PointerEvent.h"
-
-namespace platform::display {
-class Stage;
-}
+#include "pages/theater/GestureOverlay.h"
 
 namespace pages::theater::play {
 
-class Finger final : public common::fadingElement::FadingElement {
+class Finger final : public GestureOverlay {
 public:
     Finger();
 
@@ -32,19 +26,15 @@ public:
     std::string text() const;
 
 private:
-    void childrenCreated(orvex::events::OVEvent& event);
     void notified(orvex::events::OVEvent& event);
-    void locked(orvex::events::OVEvent& event);
-    void moved(platform::display::PointerEvent& event);
-    void released(platform::display::PointerEvent& event);
+    void dragged(const platform::display::Point& pointer, const platform::display::Point& start,
+                 double documentWidth, double documentHeight) override;
+    void released() override;
     void show(int seconds);
-    void stopWatching();
 
     int time_ = 0;
     int duration_ = 0;
     int offset_ = 0;
-    platform::display::Point start_;
-    platform::display::Stage* watching_ = nullptr;
 };
 
 }  // namespace pages::theater::play

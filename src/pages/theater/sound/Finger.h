@@ -9,18 +9,12 @@
 
 #include <string>
 
-#include "common/fadingElement/FadingElement.h"
 #include "orvex/events/OVEvent.h"
-#include "platform/display/Geometry.h"
-#include "platform/display/PointerEvent.h"
-
-namespace platform::display {
-class Stage;
-}
+#include "pages/theater/GestureOverlay.h"
 
 namespace pages::theater::sound {
 
-class Finger final : public common::fadingElement::FadingElement {
+class Finger final : public GestureOverlay {
 public:
     Finger();
 
@@ -31,18 +25,14 @@ public:
     static std::string percentText(double volume);
 
 private:
-    void childrenCreated(orvex::events::OVEvent& event);
     void notified(orvex::events::OVEvent& event);
-    void locked(orvex::events::OVEvent& event);
-    void moved(platform::display::PointerEvent& event);
-    void released(platform::display::PointerEvent& event);
+    void dragged(const platform::display::Point& pointer, const platform::display::Point& start,
+                 double documentWidth, double documentHeight) override;
+    void released() override;
     void show(double volume);
-    void stopWatching();
 
     double volume_ = 0;
     double offset_ = 0;
-    platform::display::Point start_;
-    platform::display::Stage* watching_ = nullptr;
 };
 
 }  // namespace pages::theater::sound
