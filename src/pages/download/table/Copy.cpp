@@ -29,21 +29,7 @@ void Copy::childrenReady(OVEvent&) {
 }
 
 void Copy::showStatus(int status, const std::string& ratio) {
-    if (status >= LoadingTask::READY && status <= LoadingTask::ERROR)
-        if (auto* background = dynamic_cast<Picture*>(findChild(BACKGROUND)))
-            background->showState(status + 1);
-    auto* label = dynamic_cast<orvex::ui::elements::label::Label*>(findChild(RATIO));
-    if (!label)
-        return;
-    if (ratio == "00.0") {
-        label->setColor(GREY);
-        label->setText(ratio);
-    } else if (ratio == "100") {
-        label->setText(std::string());
-    } else {
-        label->setColor(WHITE);
-        label->setText(ratio);
-    }
+    pages::download::loadTask::CopyView::show(*this, status, ratio);
 }
 
 void Copy::statusUpdated(OVEvent& event) {

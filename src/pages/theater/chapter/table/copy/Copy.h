@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "pages/download/loadTask/CopyView.h"
 #include "pages/download/loadTask/LoadingTask.h"
 #include "pages/theater/chapter/table/copy/TopicSourceLoader.h"
 
@@ -32,10 +33,10 @@ class Copy : public TopicSourceLoader {
 public:
     using LoadingTask = pages::download::loadTask::LoadingTask;
 
-    static constexpr std::string_view BACKGROUND = "background";
-    static constexpr std::string_view RATIO = "ratio";
-    static constexpr std::uint32_t GREY = 0x666666;
-    static constexpr std::uint32_t WHITE = 0xFFFFFF;
+    static constexpr std::string_view BACKGROUND = pages::download::loadTask::CopyView::BACKGROUND;
+    static constexpr std::string_view RATIO = pages::download::loadTask::CopyView::RATIO;
+    static constexpr std::uint32_t GREY = pages::download::loadTask::CopyView::GREY;
+    static constexpr std::uint32_t WHITE = pages::download::loadTask::CopyView::WHITE;
 
     Copy();
 
