@@ -1,6 +1,6 @@
-// The HTML subset of text fields: the input is parsed with HtmlParser::parse as a label's
-// setHtml does, then laid out (unwrapped at scale 1, and wrapped at a width and scale
-// taken from the input). Expectations:
+// The HTML subset of text fields: the input is given to a text field's setHtmlText, which
+// parses it with HtmlParser::parse as a label's setHtml does, then laid out (unwrapped at
+// scale 1, and wrapped at a width and scale taken from the input). Expectations:
 //
 //   parse ...... spans of valid UTF-8 without NUL, none empty, no two neighbours of the
 //                same look, sizes within [MIN_SIZE, MAX_SIZE], colours of 24 bits
@@ -88,9 +88,7 @@ StyledText withoutAlignment(StyledText text) {
     return out;
 }
 
-void checkHtmlTextReadsBack(std::string_view input, const StyledText& parsed) {
-    platform::text::TextField field;
-    field.setHtmlText(input);
+void checkHtmlTextReadsBack(const platform::text::TextField& field, const StyledText& parsed) {
     const std::string generated = field.htmlText();
     const StyledText expected = withoutAlignment(parsed);
     const StyledText read = withoutAlignment(HtmlParser::parse(generated, RunStyle{}));
@@ -117,6 +115,12 @@ std::size_t visibleCharacters(const platform::text::TextLine& line) {
     return count;
 }
 
+char32_t lastCharacter(std::string_view utf8) {
+    std::size_t start = utf8.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(utf8[start]) & 0xC0) == 0x80) --start;
+    return Utf8::next(utf8, start);
+}
+
 std::string lineText(const platform::text::TextLine& line) {
     std::string out;
     for (const auto& run : line.runs) out += run.text;
@@ -136,8 +140,7 @@ void checkLayout(const TextLayout& layout, const StyledText& text, const LayoutO
         next += line.charCount;
         // The last line's width counts its trailing spaces (only those a wrap leaves hang).
         const std::string shown = lineText(line);
-        const auto codes = Utf8::decode(shown);
-        const bool trailingSpace = !codes.empty() && LineBreaker::isSpace(codes.back());
+        const bool trailingSpace = !shown.empty() && LineBreaker::isSpace(lastCharacter(shown));
         if (options.wrapWidth && !trailingSpace && line.width > boxWidth(options, layout) &&
             visibleCharacters(line) > 1)
             fail("a wrapped line is wider than its box",
@@ -174,6 +177,7 @@ void checkLayout(const TextLayout& layout, const StyledText& text, const LayoutO
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::support::prepareProcess();
+    fuzz::support::prepareFonts();
     return 0;
 }
 
@@ -181,9 +185,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > MOST_INPUT)
         return -1;
     const std::string_view input = fuzz::support::asText(data, size);
-    const StyledText parsed = HtmlParser::parse(input, RunStyle{});
+    // A fresh field's base style is RunStyle{}.
+    platform::text::TextField field;
+    field.setHtmlText(input);
+    const StyledText& parsed = field.styledText();
     checkSpans(parsed, input);
-    checkHtmlTextReadsBack(input, parsed);
+    checkHtmlTextReadsBack(field, parsed);
 
     StyledText folded;
     for (const auto& span : parsed.spans) {

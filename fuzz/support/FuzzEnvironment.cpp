@@ -1,6 +1,7 @@
 #include "support/FuzzEnvironment.h"
 
 #include <sanitizer/common_interface_defs.h>
+#include <sanitizer/lsan_interface.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <stdexcept>
 
 #include "platform/system/Trace.h"
+#include "platform/text/FontLibrary.h"
 
 namespace fuzz::support {
 
@@ -79,6 +81,11 @@ void prepareProcess() {
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);
     if (!tracing())
         platform::system::setTraceSink([](std::string_view) {});
+}
+
+void prepareFonts() {
+    const __lsan::ScopedDisabler configurationKeptForTheRun;
+    platform::text::FontLibrary::instance();
 }
 
 const std::filesystem::path& scratchDirectory() {

@@ -6,6 +6,10 @@
 //                        (ORBILO_STORAGE_DIR), the source tree as application directory
 //                        (templates, assets, descriptor), SDL without window or sound,
 //                        traces dropped (ORBILO_FUZZ_TRACES=1 prints them, for reproducing)
+//   prepareFonts() ..... once, from LLVMFuzzerInitialize of a program that lays out text: the
+//                        font library opened before the first input, and what fontconfig
+//                        keeps of its configuration for the whole run left out of leak
+//                        reports (its parser drops a few blocks of it: not ours to free)
 //   splitParts() ....... an input of several texts, separated by lines "===="
 //   fail() ............. an expectation did not hold: prints it and aborts, so libFuzzer
 //                        keeps the input as a crash
@@ -22,6 +26,7 @@
 namespace fuzz::support {
 
 void prepareProcess();
+void prepareFonts();
 const std::filesystem::path& scratchDirectory();
 
 // At most `most` parts; the last part keeps any further separators.

@@ -70,6 +70,7 @@ bool onlyFrameworkClasses(pugi::xml_node node) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::support::prepareProcess();
+    fuzz::support::prepareFonts();
     app::Reference::registerClasses();
     orvex::data::provider::ProviderBinding::install();
     bed();

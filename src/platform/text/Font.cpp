@@ -58,6 +58,25 @@ int Font::width(std::string_view utf8, Script script) {
     if (utf8.empty()) {
         return 0;
     }
+    WidthCache& cache = widths_[script == Script::Han ? 1 : 0];
+    if (const auto known = cache.find(utf8))
+        return *known;
+    const int w = shapedWidth(utf8, script);
+    cache.insert(utf8, w);
+    return w;
+}
+
+int Font::charWidth(char32_t c, Script script) {
+    const auto found = charWidths_.find(c);
+    if (found != charWidths_.end()) {
+        return found->second;
+    }
+    const int w = shapedWidth(Utf8::encode(c), script);
+    charWidths_.emplace(c, w);
+    return w;
+}
+
+int Font::shapedWidth(std::string_view utf8, Script script) {
     TTF_Font* measuring = handle_;
     if (measureHandle_) {
         measuring = measureHandle_;
@@ -75,16 +94,6 @@ int Font::width(std::string_view utf8, Script script) {
     if (TTF_SizeUTF8(measuring, text.c_str(), &w, &h) != 0) {
         return 0;
     }
-    return w;
-}
-
-int Font::charWidth(char32_t c, Script script) {
-    const auto found = charWidths_.find(c);
-    if (found != charWidths_.end()) {
-        return found->second;
-    }
-    const int w = width(Utf8::encode(c), script);
-    charWidths_.emplace(c, w);
     return w;
 }
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/text/FontFace.h"
+#include "platform/text/WidthCache.h"
 
 struct _TTF_Font;
 
@@ -41,6 +42,8 @@ public:
     std::unordered_map<char32_t, Font*>& fallbackCache() { return fallbackCache_; }
 
 private:
+    int shapedWidth(std::string_view utf8, Script script);
+
     const FontFace& face_;
     int pixelSize_;
     _TTF_Font* handle_;
@@ -53,6 +56,7 @@ private:
     Script measureScript_ = Script::Latin;
     bool measureScriptSet_ = false;
     std::unordered_map<char32_t, int> charWidths_;
+    WidthCache widths_[2];  // by script
     std::unordered_map<char32_t, Font*> fallbackCache_;
 };
 

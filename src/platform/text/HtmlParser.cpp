@@ -15,10 +15,12 @@ namespace platform::text {
 
 namespace {
 
+// ASCII letters only, whatever the locale: tag and attribute names are ASCII.
 std::string lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return out;
 }
@@ -102,18 +104,30 @@ std::string decodeShownText(std::string_view raw) {
     bool afterCr = false;  // an LF right after a CR ends the same line
     std::size_t pos = 0;
     while (pos < raw.size()) {
-        std::string piece;
-        const bool referenced = raw[pos] == '&' && decodeEntity(raw, pos, piece);
-        if (!referenced)
-            piece.assign(1, raw[pos++]);
-        const bool feedAfterCr = afterCr && piece == "\n";
-        afterCr = piece == "\r";
+        const char c = raw[pos];
+        if (c == '&') {
+            const std::size_t before = out.size();
+            if (decodeEntity(raw, pos, out)) {
+                // A reference never stands for NUL, and a referenced tab stays a tab.
+                const std::string_view piece(out.data() + before, out.size() - before);
+                const bool cr = piece == "\r";
+                if (cr)
+                    out.back() = '\n';
+                else if (afterCr && piece == "\n")
+                    out.resize(before);
+                afterCr = cr;
+                continue;
+            }
+        }
+        ++pos;
+        const bool feedAfterCr = afterCr && c == '\n';
+        afterCr = c == '\r';
         if (afterCr)
             out.push_back('\n');
-        else if (!referenced && piece == "\t")
+        else if (c == '\t')
             out.push_back(' ');
-        else if (!feedAfterCr && piece.front() != '\0')
-            out += piece;
+        else if (!feedAfterCr && c != '\0')
+            out.push_back(c);
     }
     return out;
 }
@@ -243,6 +257,8 @@ std::optional<Tag> parseTag(std::string_view text, std::size_t& pos) {
                 attribute.value = decodeText(text.substr(valueStart, i - valueStart));
             }
         }
+        if (tag.attributes.empty())
+            tag.attributes.reserve(4);  // face, size and colour of a generated <font>
         tag.attributes.push_back(std::move(attribute));
     }
     return std::nullopt;  // no closing '>'
@@ -251,6 +267,7 @@ std::optional<Tag> parseTag(std::string_view text, std::size_t& pos) {
 class Builder {
 public:
     Builder(const RunStyle& base) {
+        stack_.reserve(8);
         stack_.push_back(Open{"", base});
         sizes_.push_back(base.size);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/text/Utf8.h"
 
@@ -20,16 +21,14 @@ std::string prefix(const std::string& utf8, std::size_t chars) {
 }  // namespace
 
 std::size_t TextLayout::lineOf(std::size_t index) const {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const TextLine& line = lines[i];
-        const std::size_t end = line.firstChar + line.charCount;
-        // A caret after a line break belongs to the next line; after a wrap
-        // it belongs to the next line too, except at the very end.
-        if (index < end || i + 1 == lines.size()) {
-            return i;
-        }
-    }
-    return 0;
+    // A caret after a line break belongs to the next line; after a wrap it belongs to the
+    // next line too, except at the very end. Lines follow each other, so their ends grow.
+    const auto found = std::partition_point(lines.begin(), lines.end(), [&](const TextLine& line) {
+        return line.firstChar + line.charCount <= index;
+    });
+    if (found == lines.end())
+        return lines.empty() ? 0 : lines.size() - 1;
+    return static_cast<std::size_t>(found - lines.begin());
 }
 
 int TextLayout::xInLine(const TextLine& line, std::size_t index) const {
@@ -42,6 +41,10 @@ int TextLayout::xInLine(const TextLine& line, std::size_t index) const {
                 return run.x;
             }
             const std::string part = prefix(run.text, index - run.firstChar);
+            if (index == run.firstChar + 1) {
+                std::size_t pos = 0;
+                return run.x + run.font->charWidth(Utf8::next(part, pos), run.script);
+            }
             if (run.script == Script::Han) {
                 // As the layouter measured it: cached advances, no shaping.
                 int width = 0;
@@ -63,13 +66,10 @@ CaretBox TextLayout::caret(std::size_t index) const {
 }
 
 std::size_t TextLayout::indexAt(int x, int y) const {
-    std::size_t lineIndex = lines.size() - 1;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (y < lines[i].y + lines[i].height) {
-            lineIndex = i;
-            break;
-        }
-    }
+    const auto below = std::partition_point(lines.begin(), lines.end(),
+                                            [&](const TextLine& line) { return line.y + line.height <= y; });
+    const std::size_t lineIndex =
+        below == lines.end() ? lines.size() - 1 : static_cast<std::size_t>(below - lines.begin());
     const TextLine& line = lines[lineIndex];
     std::size_t last = line.firstChar + line.charCount;
     if (line.endsWithBreak && last > line.firstChar) {
@@ -79,12 +79,40 @@ std::size_t TextLayout::indexAt(int x, int y) const {
     }
     // Caret positions grow from left to right, and each one measures the text before it: the
     // position crossing x is searched by halves, and only its neighbours are compared (a scan of
-    // every index shaped the line once per character, quadratic in its length).
+    // every index shaped the line once per character, quadratic in its length). The left edges
+    // of the runs cost no shaping and narrow the search to one run first; every position is
+    // measured once.
+    std::vector<std::pair<std::size_t, int>> measured;
+    const auto xAt = [&](std::size_t index) {
+        for (const auto& [at, value] : measured)
+            if (at == index)
+                return value;
+        const int value = xInLine(line, index);
+        measured.emplace_back(index, value);
+        return value;
+    };
     std::size_t low = line.firstChar;
     std::size_t high = last;
+    if (xAt(low) >= x)
+        high = low;  // before the line
+    for (const GlyphRun& run : line.runs) {
+        if (run.firstChar <= low)
+            continue;
+        if (run.firstChar >= high)
+            break;
+        if (run.x < x) {
+            low = run.firstChar + 1;
+        } else {
+            high = run.firstChar;
+            break;
+        }
+    }
+    // Past the end of the line: no search.
+    if (high == last && low < high && !line.runs.empty() && x > line.runs.back().x + line.runs.back().width && xAt(last) < x)
+        low = last;
     while (low < high) {
         const std::size_t middle = low + (high - low) / 2;
-        if (xInLine(line, middle) < x) {
+        if (xAt(middle) < x) {
             low = middle + 1;
         } else {
             high = middle;
@@ -93,9 +121,9 @@ std::size_t TextLayout::indexAt(int x, int y) const {
     const std::size_t from = low > line.firstChar + 1 ? low - 2 : line.firstChar;
     const std::size_t to = std::min(last, low + 1);
     std::size_t best = from;
-    int bestDistance = std::abs(xInLine(line, best) - x);
+    int bestDistance = std::abs(xAt(best) - x);
     for (std::size_t i = from + 1; i <= to; ++i) {
-        const int distance = std::abs(xInLine(line, i) - x);
+        const int distance = std::abs(xAt(i) - x);
         if (distance < bestDistance) {
             best = i;
             bestDistance = distance;

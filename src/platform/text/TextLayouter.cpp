@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <string>
+#include <string_view>
 
 #include "platform/text/FontLibrary.h"
 #include "platform/text/LineBreaker.h"
@@ -16,6 +19,8 @@ struct Char {
     std::uint32_t span;
     Font* font;
     Script script;
+    std::uint32_t byte;   // where its UTF-8 starts in the span's text
+    std::uint8_t length;  // and how many bytes it takes
 };
 
 struct Metrics {
@@ -36,16 +41,20 @@ public:
     LineBuilder(const StyledText& text, const LayoutOptions& options) : text_(text), options_(options) {
         layout_.scale = options.scale > 0 && std::isfinite(options.scale) ? options.scale : 1.0;
         FontLibrary& library = FontLibrary::instance();
+        spanTexts_.reserve(text.spans.size());
+        std::size_t bytes = 0;
+        for (const Span& span : text.spans) bytes += span.text.size();
+        chars_.reserve(bytes);
         for (std::uint32_t s = 0; s < text.spans.size(); ++s) {
             const RunStyle& style = text.spans[s].style;
             Font* primary = library.font(style.face, style.bold, style.italic, pixelSize(style));
-            std::size_t pos = 0;
-            const std::string& utf8 = text.spans[s].text;
-            while (pos < utf8.size()) {
-                const char32_t c = Utf8::next(utf8, pos);
-                Font* font = primary ? library.fontFor(*primary, c) : nullptr;
-                chars_.push_back(Char{c, s, font, LineBreaker::scriptOf(c)});
+            std::string_view utf8 = text.spans[s].text;
+            if (!addChars(s, utf8, primary)) {
+                // Runs are cut out of the span's text: broken sequences become U+FFFD first.
+                utf8 = repaired_.emplace_back(Utf8::sanitize(utf8));
+                addChars(s, utf8, primary);
             }
+            spanTexts_.push_back(utf8);
         }
         layout_.charCount = chars_.size();
     }
@@ -88,15 +97,14 @@ public:
                 }
             }
             if (wrap && i == lineStart && visibleWidth > maxWidth) {
-                // A word wider than the box is broken between characters.
-                std::size_t k = i;
-                while (k < visibleEnd) {
-                    const int w = measure(lineStart, k + 1);
-                    if (k > lineStart && w > maxWidth) {
-                        finishLine(lineStart, k, false);
-                        lineStart = k;
-                    }
-                    ++k;
+                // A word wider than the box is broken between characters: each line takes
+                // the characters before the first one that no longer fits.
+                while (lineStart + 1 < visibleEnd) {
+                    const std::size_t cut = firstOverflow(lineStart, visibleEnd, maxWidth);
+                    if (cut == visibleEnd)
+                        break;
+                    finishLine(lineStart, cut, false);
+                    lineStart = cut;
                 }
                 roughWidth = measure(lineStart, contentEnd);
                 roughWords = 1;
@@ -121,10 +129,36 @@ public:
     }
 
 private:
+    // The characters of span `s`; false, with none added, where its text is not valid UTF-8.
+    bool addChars(std::uint32_t s, std::string_view utf8, Font* primary) {
+        FontLibrary& library = FontLibrary::instance();
+        const std::size_t before = chars_.size();
+        std::size_t pos = 0;
+        while (pos < utf8.size()) {
+            const std::size_t start = pos;
+            const char32_t c = Utf8::next(utf8, pos);
+            if (c == Utf8::REPLACEMENT && utf8.substr(start, pos - start) != "\xEF\xBF\xBD") {
+                chars_.resize(before);
+                return false;
+            }
+            Font* font = primary ? library.fontFor(*primary, c) : nullptr;
+            chars_.push_back(Char{c, s, font, LineBreaker::scriptOf(c), static_cast<std::uint32_t>(start),
+                                  static_cast<std::uint8_t>(pos - start)});
+        }
+        return true;
+    }
+
     int pixelSize(const RunStyle& style) const { return TextLayouter::pixelSize(style.size, layout_.scale); }
 
     bool sameRun(const Char& a, const Char& b) const {
         return a.span == b.span && a.font == b.font && a.script == b.script;
+    }
+
+    // The UTF-8 of chars [from, to) of one span.
+    std::string_view textOf(std::size_t from, std::size_t to) const {
+        const Char& first = chars_[from];
+        const Char& last = chars_[to - 1];
+        return spanTexts_[first.span].substr(first.byte, last.byte + last.length - first.byte);
     }
 
     int measureRun(std::size_t from, std::size_t to) {
@@ -140,9 +174,28 @@ private:
             for (std::size_t k = from; k < to; ++k) width += font->charWidth(chars_[k].c, Script::Han);
             return width;
         }
-        std::string utf8;
-        for (std::size_t k = from; k < to; ++k) Utf8::append(utf8, chars_[k].c);
-        return font->width(utf8, chars_[from].script);
+        return font->width(textOf(from, to), chars_[from].script);
+    }
+
+    // The first index `cut` in (from, end) whose character makes [from, cut + 1) wider
+    // than `maxWidth`, or `end` when [from, end) fits. Widths grow with each character, so
+    // the characters' own advances (cached) tell where the cut falls, and the shaped text
+    // around that guess decides it: one or two shapings a line rather than one a character.
+    std::size_t firstOverflow(std::size_t from, std::size_t end, int maxWidth) {
+        std::size_t cut = from + 1;
+        int estimate = advance(from);
+        while (cut < end && estimate + advance(cut) <= maxWidth) {
+            estimate += advance(cut);
+            ++cut;
+        }
+        while (cut > from + 1 && measure(from, cut) > maxWidth) --cut;
+        while (cut < end && measure(from, cut + 1) <= maxWidth) ++cut;
+        return cut;
+    }
+
+    int advance(std::size_t at) {
+        const Char& ch = chars_[at];
+        return ch.font ? ch.font->charWidth(ch.c, ch.script) : 0;
     }
 
     // Width of chars [from, to) as runs of one font, span and script each.
@@ -170,6 +223,11 @@ private:
             --contentEnd;
         Metrics metrics;
         int x = 0;
+        std::size_t runs = 0;
+        for (std::size_t k = from; k < contentEnd; ++k)
+            if (k + 1 == contentEnd || !sameRun(chars_[k], chars_[k + 1]))
+                ++runs;
+        line.runs.reserve(runs);
         std::size_t runStart = from;
         for (std::size_t k = from; k < contentEnd; ++k) {
             if (k + 1 == contentEnd || !sameRun(chars_[k], chars_[k + 1])) {
@@ -180,7 +238,7 @@ private:
                 run.script = first.script;
                 run.color = style.color;
                 run.underline = style.underline;
-                for (std::size_t m = runStart; m <= k; ++m) Utf8::append(run.text, chars_[m].c);
+                run.text = textOf(runStart, k + 1);
                 run.firstChar = runStart;
                 run.charCount = k + 1 - runStart;
                 run.x = x;
@@ -249,6 +307,8 @@ private:
 
     const StyledText& text_;
     const LayoutOptions& options_;
+    std::deque<std::string> repaired_;          // span texts that were not valid UTF-8
+    std::vector<std::string_view> spanTexts_;  // each span's text, valid UTF-8
     std::vector<Char> chars_;
     TextLayout layout_;
 };

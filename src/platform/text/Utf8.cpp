@@ -96,10 +96,23 @@ std::string Utf8::encode(char32_t c) {
 }
 
 std::string Utf8::sanitize(std::string_view text) {
-    if (isValid(text)) {
-        return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t before = pos;
+        while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
+        out.append(text, before, pos - before);
+        if (pos == text.size())
+            break;
+        const std::size_t start = pos;
+        // A real U+FFFD and a broken sequence both come out as EF BF BD.
+        if (next(text, pos) == REPLACEMENT)
+            append(out, REPLACEMENT);
+        else
+            out.append(text, start, pos - start);
     }
-    return encode(decode(text));
+    return out;
 }
 
 bool Utf8::isValid(std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/text/FontLibrary.h"
@@ -103,9 +104,32 @@ TEST(TextLayout, MixedTextBreaksAtSpacesAndAroundChinese) {
 }
 
 TEST(TextLayout, AWordWiderThanTheBoxIsSplitBetweenLetters) {
-    const TextLayout layout = wrapped(plain("Supercalifragilisticexpialidocious"), 60);
-    ASSERT_GT(layout.lines.size(), 2u);
-    for (const TextLine& line : layout.lines) EXPECT_LE(line.width, 60);
+    const std::string word = "Supercalifragilisticexpialidocious";
+    for (const double box : {1.0, 13.0, 60.0, 150.0}) {
+        SCOPED_TRACE(box);
+        const TextLayout layout = wrapped(plain(word), box);
+        ASSERT_GT(layout.lines.size(), 1u);
+        for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+            const TextLine& line = layout.lines[i];
+            if (line.charCount > 1) {
+                EXPECT_LE(line.width, box);
+            }
+            // Each line is as full as the box allows: with the next letter it would not fit.
+            if (i + 1 < layout.lines.size()) {
+                const std::string longer = word.substr(line.firstChar, line.charCount + 1);
+                EXPECT_GT(TextLayouter::layout(plain(longer), LayoutOptions{}).width, box) << longer;
+            }
+        }
+    }
+}
+
+TEST(TextLayout, BrokenUtf8InASpanIsLaidOutAsReplacementCharacters) {
+    StyledText text;
+    text.spans.push_back(Span{"a\xFF\xC3" "b", style()});
+    const TextLayout layout = TextLayouter::layout(text, LayoutOptions{});
+    EXPECT_EQ(layout.charCount, 4u);
+    ASSERT_EQ(layout.lines.size(), 1u);
+    EXPECT_EQ(lineText(layout.lines[0]), "a\xEF\xBF\xBD\xEF\xBF\xBD" "b");
 }
 
 TEST(TextLayout, WidthAtScaleTwoIsTwiceScaleOne) {
@@ -180,6 +204,30 @@ TEST(TextLayout, CaretPositionsAndHitTesting) {
     EXPECT_EQ(layout.indexAt(1000, 0), 2u);  // end of the first line, before its break
     EXPECT_EQ(layout.indexAt(1000, layout.lines[1].y + 1), 5u);
     EXPECT_EQ(layout.indexAt(layout.caret(1).x + 1, 1), 1u);
+}
+
+TEST(TextLayout, HitTestsFindEveryCaretOfLinesOfSeveralRuns) {
+    // Latin, Chinese and a larger size: several runs a line, and wrapped lines.
+    StyledText text;
+    text.append("Tap 课程 and ", style(20));
+    text.append("Wave 中文", style(34));
+    text.append(" end of the line", style(20));
+    for (const std::optional<double> box : {std::optional<double>{}, std::optional<double>{120}}) {
+        LayoutOptions options;
+        options.wrapWidth = box;
+        const TextLayout layout = TextLayouter::layout(text, options);
+        for (std::size_t i = 0; i <= layout.charCount; ++i) {
+            const CaretBox caret = layout.caret(i);
+            const std::size_t line = layout.lineOf(i);
+            // A caret where two positions meet (a wrap point, the line's end) hits either.
+            const std::size_t hit = layout.indexAt(caret.x, caret.y + caret.height / 2);
+            if (layout.caret(hit).x == caret.x && layout.lineOf(hit) == line)
+                continue;
+            EXPECT_EQ(hit, i) << "box " << box.value_or(0) << ", caret at " << caret.x;
+        }
+        EXPECT_EQ(layout.indexAt(-50, 0), 0u);
+        EXPECT_EQ(layout.indexAt(10000, 0), layout.lineEnd(0));
+    }
 }
 
 }  // namespace
