@@ -67,12 +67,10 @@ int Font::width(std::string_view utf8, Script script) {
 }
 
 int Font::charWidth(char32_t c, Script script) {
-    const auto found = charWidths_.find(c);
-    if (found != charWidths_.end()) {
-        return found->second;
-    }
+    if (const int* known = charWidths_.find(c))
+        return *known;
     const int w = shapedWidth(Utf8::encode(c), script);
-    charWidths_.emplace(c, w);
+    charWidths_.insert(c, w);
     return w;
 }
 

@@ -3,8 +3,8 @@
 // alive to the end of the process.
 
 #include <string_view>
-#include <unordered_map>
 
+#include "platform/text/CharTable.h"
 #include "platform/text/FontFace.h"
 #include "platform/text/WidthCache.h"
 
@@ -39,7 +39,8 @@ public:
     void useScript(Script script);
 
     // Per-character fallback decisions, kept by the library.
-    std::unordered_map<char32_t, Font*>& fallbackCache() { return fallbackCache_; }
+    using FallbackTable = CharTable<Font*, 1024>;
+    FallbackTable& fallbackCache() { return fallbackCache_; }
 
 private:
     int shapedWidth(std::string_view utf8, Script script);
@@ -55,9 +56,9 @@ private:
     bool scriptSet_ = false;
     Script measureScript_ = Script::Latin;
     bool measureScriptSet_ = false;
-    std::unordered_map<char32_t, int> charWidths_;
+    CharTable<int, 2048> charWidths_;
     WidthCache widths_[2];  // by script
-    std::unordered_map<char32_t, Font*> fallbackCache_;
+    FallbackTable fallbackCache_;
 };
 
 }  // namespace platform::text

@@ -225,10 +225,8 @@ Font* FontLibrary::fontFor(Font& primary, char32_t c) {
         return &primary;
     }
     auto& cache = primary.fallbackCache();
-    const auto found = cache.find(c);
-    if (found != cache.end()) {
-        return found->second;
-    }
+    if (Font* const* known = cache.find(c))
+        return *known;
     auto& face = const_cast<FontFace&>(primary.face());
     if (!face.fallbacksResolved) {
         resolveFallbacks(face);
@@ -243,7 +241,7 @@ Font* FontLibrary::fontFor(Font& primary, char32_t c) {
             break;
         }
     }
-    cache.emplace(c, chosen);
+    cache.insert(c, chosen);
     return chosen;
 }
 

@@ -18,15 +18,25 @@ constexpr std::array<char32_t, 15> OPENING = {U'（', U'《', U'「', U'『', U'
                                               U'‘',  U'〘', U'〖', U'［', U'｛', U'(',  U'['};
 
 template <std::size_t N>
+constexpr std::array<char32_t, N> sorted(std::array<char32_t, N> set) {
+    std::sort(set.begin(), set.end());
+    return set;
+}
+
+constexpr auto CLOSING_SORTED = sorted(CLOSING);
+constexpr auto CLOSING_ASCII_SORTED = sorted(CLOSING_ASCII);
+constexpr auto OPENING_SORTED = sorted(OPENING);
+
+template <std::size_t N>
 bool among(const std::array<char32_t, N>& set, char32_t c) {
-    return std::find(set.begin(), set.end(), c) != set.end();
+    return std::binary_search(set.begin(), set.end(), c);
 }
 
 bool noBreakBefore(char32_t c) {
-    return among(CLOSING, c) || among(CLOSING_ASCII, c);
+    return among(CLOSING_SORTED, c) || among(CLOSING_ASCII_SORTED, c);
 }
 bool noBreakAfter(char32_t c) {
-    return among(OPENING, c) || c == U'{';
+    return among(OPENING_SORTED, c) || c == U'{';
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace platform::text {
 
 namespace {
 
-std::string prefix(const std::string& utf8, std::size_t chars) {
+std::string_view prefix(std::string_view utf8, std::size_t chars) {
     std::size_t pos = 0;
     for (std::size_t i = 0; i < chars && pos < utf8.size(); ++i) {
         Utf8::next(utf8, pos);
@@ -40,7 +40,7 @@ int TextLayout::xInLine(const TextLine& line, std::size_t index) const {
             if (index <= run.firstChar || !run.font) {
                 return run.x;
             }
-            const std::string part = prefix(run.text, index - run.firstChar);
+            const std::string_view part = prefix(run.text, index - run.firstChar);
             if (index == run.firstChar + 1) {
                 std::size_t pos = 0;
                 return run.x + run.font->charWidth(Utf8::next(part, pos), run.script);
