@@ -58,6 +58,21 @@ void BM_ParseLayoutRasterise(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseLayoutRasterise)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
+// The label with every tenth character replaced: each `n` gives words never measured before.
+std::string freshLabel(std::size_t n) {
+    const std::u32string marks = U"甲乙丙丁戊己庚辛壬癸ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::vector<char32_t> chars = text::Utf8::decode(label(0));
+    std::size_t digit = n;
+    for (std::size_t i = 30; i < chars.size(); i += 10) {
+        if (chars[i] == U'<' || chars[i] == U'>' || chars[i] == U'"' || chars[i] == U'&' || chars[i] == U';')
+            continue;
+        chars[i] = marks[digit % marks.size()];
+        digit = digit / marks.size() + n * 7 + i;
+    }
+    return text::Utf8::encode(chars);
+}
+
+// Layout of a known text: its words' widths are remembered from the layouts before.
 void BM_LayoutOnly(benchmark::State& state) {
     const text::StyledText styled = text::HtmlParser::parse(label(0), baseStyle());
     text::LayoutOptions options;
@@ -67,6 +82,20 @@ void BM_LayoutOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LayoutOnly)->Unit(benchmark::kMicrosecond);
+
+// Layout of a text whose words are new each time (prepared before the clock runs).
+void BM_LayoutNewText(benchmark::State& state) {
+    std::vector<text::StyledText> texts;
+    for (std::size_t n = 0; n < 4096; ++n) texts.push_back(text::HtmlParser::parse(freshLabel(n), baseStyle()));
+    text::LayoutOptions options;
+    options.wrapWidth = 800;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(text::TextLayouter::layout(texts[next], options).height);
+        next = (next + 1) % texts.size();
+    }
+}
+BENCHMARK(BM_LayoutNewText)->Unit(benchmark::kMicrosecond);
 
 struct Scene {
     Scene() : loop(ClockKind::Virtual), stage(&loop) {

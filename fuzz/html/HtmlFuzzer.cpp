@@ -6,9 +6,10 @@
 //                same look, sizes within [MIN_SIZE, MAX_SIZE], colours of 24 bits
 //   htmlText ... what a text field generates from the spans reads back to the same spans
 //                (paragraph alignment aside: the generated form does not carry it)
-//   layout ..... at least one line; the lines cover every character once, in order;
-//                carets, hit tests and range rectangles stay inside the text; a wrapped
-//                line is no wider than its box unless it holds a single character
+//   layout ..... at least one line; the lines cover every character once, in order; a
+//                wrapped line is no wider than its box unless it holds a single character;
+//                in the wrapped layout, carets, hit tests and range rectangles stay inside
+//                the text
 //
 // Face names are folded onto three installed families, sizes onto five and the scale
 // onto two before layout: each distinct face and pixel size (and each fallback face a
@@ -127,7 +128,9 @@ std::string lineText(const platform::text::TextLine& line) {
     return out;
 }
 
-void checkLayout(const TextLayout& layout, const StyledText& text, const LayoutOptions& options) {
+// Lines of every layout; carets, hit tests and range rectangles where `probe` is set.
+void checkLayout(const TextLayout& layout, const StyledText& text, const LayoutOptions& options,
+                 bool probe) {
     const std::size_t characters = Utf8::length(text.plainText());
     if (layout.lines.empty())
         fail("a layout without lines", describe(text));
@@ -150,6 +153,8 @@ void checkLayout(const TextLayout& layout, const StyledText& text, const LayoutO
     }
     if (next != characters)
         fail("the lines do not cover the text", describe(text));
+    if (!probe)
+        return;
     // Every caret index of a short text, a sample of a long one (each probe measures the
     // text before it).
     const std::size_t step = std::max<std::size_t>(1, characters / 16);
@@ -185,8 +190,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > MOST_INPUT)
         return -1;
     const std::string_view input = fuzz::support::asText(data, size);
-    // A fresh field's base style is RunStyle{}.
-    platform::text::TextField field;
+    // One field for the run (setHtmlText replaces its content, caret and scroll; making and
+    // dropping a display object for each input cost a twentieth of the time). Its base style
+    // is RunStyle{}.
+    static platform::text::TextField& field = *new platform::text::TextField;
     field.setHtmlText(input);
     const StyledText& parsed = field.styledText();
     checkSpans(parsed, input);
@@ -202,7 +209,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         folded.append(span.text, style);
     }
     LayoutOptions unwrapped;
-    checkLayout(TextLayouter::layout(folded, unwrapped), folded, unwrapped);
+    // Carets and hit tests are probed in the wrapped layout only: its lines are of every kind
+    // the unwrapped one has (hard breaks, long lines at the widest boxes) and wraps besides,
+    // and each probe shapes the text before it, which on the long unwrapped lines took a
+    // sixth of the time of an input.
+    checkLayout(TextLayouter::layout(folded, unwrapped), folded, unwrapped, false);
 
     const std::size_t seed = std::hash<std::string_view>{}(input);
     LayoutOptions wrapped;
@@ -210,6 +221,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wrapped.wrapWidth = std::array{0.0, 1.0, 13.0, 80.0, 300.0, 1600.0}[(seed / 2) % 6];
     wrapped.align = std::array{platform::text::TextAlign::Left, platform::text::TextAlign::Center,
                                platform::text::TextAlign::Right}[(seed / 12) % 3];
-    checkLayout(TextLayouter::layout(folded, wrapped), folded, wrapped);
+    checkLayout(TextLayouter::layout(folded, wrapped), folded, wrapped, true);
     return 0;
 }

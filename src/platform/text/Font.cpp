@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/text/Utf8.h"
+#include "platform/text/WidthCache.h"
 
 namespace platform::text {
 
@@ -18,6 +19,12 @@ void prepare(TTF_Font* handle, int style) {
     TTF_SetFontKerning(handle, 1);
     TTF_SetFontDirection(handle, TTF_DIRECTION_LTR);
     TTF_SetFontStyle(handle, style);
+}
+
+// Never destroyed: fonts leave it as the library closes them at exit.
+WidthCache& recentWidths() {
+    static WidthCache* const cache = new WidthCache;
+    return *cache;
 }
 
 }  // namespace
@@ -34,6 +41,7 @@ Font::Font(const FontFace& face, int pixelSize, _TTF_Font* handle, _TTF_Font* me
 }
 
 Font::~Font() {
+    recentWidths().forget(this);
     if (TTF_WasInit()) {
         TTF_CloseFont(handle_);
         if (measureHandle_)
@@ -58,11 +66,12 @@ int Font::width(std::string_view utf8, Script script) {
     if (utf8.empty()) {
         return 0;
     }
-    WidthCache& cache = widths_[script == Script::Han ? 1 : 0];
-    if (const auto known = cache.find(utf8))
+    WidthCache& cache = recentWidths();
+    const int scriptKey = static_cast<int>(script);
+    if (const auto known = cache.find(this, scriptKey, utf8))
         return *known;
     const int w = shapedWidth(utf8, script);
-    cache.insert(utf8, w);
+    cache.insert(this, scriptKey, utf8, w);
     return w;
 }
 

@@ -6,7 +6,6 @@
 
 #include "platform/text/CharTable.h"
 #include "platform/text/FontFace.h"
-#include "platform/text/WidthCache.h"
 
 struct _TTF_Font;
 
@@ -57,7 +56,6 @@ private:
     Script measureScript_ = Script::Latin;
     bool measureScriptSet_ = false;
     CharTable<int, 2048> charWidths_;
-    WidthCache widths_[2];  // by script
     FallbackTable fallbackCache_;
 };
 

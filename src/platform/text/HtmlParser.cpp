@@ -1,6 +1,7 @@
 #include "platform/text/HtmlParser.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -98,12 +99,28 @@ std::string decodeText(std::string_view text) {
 // line breaks, its tabs spaces and its NULs nothing. A character reference
 // stands for its character, so "&#9;" is a tab; a referenced CR is still a line
 // break, as no field holds a CR.
+// Bytes decodeShownText does more with than copy them.
+constexpr std::array<bool, 256> SHOWN_SPECIAL = [] {
+    std::array<bool, 256> special{};
+    for (const unsigned char c : {'&', '\r', '\n', '\t', '\0'}) special[c] = true;
+    return special;
+}();
+
 std::string decodeShownText(std::string_view raw) {
     std::string out;
     out.reserve(raw.size());
     bool afterCr = false;  // an LF right after a CR ends the same line
     std::size_t pos = 0;
     while (pos < raw.size()) {
+        // Ordinary bytes are copied a stretch at a time.
+        const std::size_t plain = pos;
+        while (pos < raw.size() && !SHOWN_SPECIAL[static_cast<unsigned char>(raw[pos])]) ++pos;
+        if (pos > plain) {
+            out.append(raw, plain, pos - plain);
+            afterCr = false;
+            if (pos == raw.size())
+                break;
+        }
         const char c = raw[pos];
         if (c == '&') {
             const std::size_t before = out.size();
@@ -432,11 +449,7 @@ StyledText HtmlParser::parse(std::string_view input, const RunStyle& base) {
     Builder builder(base);
     std::size_t pos = 0;
     std::size_t textStart = 0;
-    while (pos < text.size()) {
-        if (text[pos] != '<') {
-            ++pos;
-            continue;
-        }
+    while ((pos = text.find('<', pos)) != std::string_view::npos) {
         if (text.compare(pos, 4, "<!--") == 0) {
             builder.text(text.substr(textStart, pos - textStart));
             const std::size_t end = text.find("-->", pos + 4);

@@ -42,6 +42,8 @@ bool noBreakAfter(char32_t c) {
 }  // namespace
 
 bool LineBreaker::isCjk(char32_t c) {
+    if (c < 0x2E80)
+        return false;  // Latin and the rest of the alphabets: one comparison
     return (c >= 0x2E80 && c <= 0x2FDF)        // radicals
            || (c >= 0x3000 && c <= 0x303F)     // CJK symbols and punctuation
            || (c >= 0x3040 && c <= 0x30FF)     // kana

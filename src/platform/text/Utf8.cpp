@@ -1,6 +1,26 @@
 #include "platform/text/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace platform::text {
+
+namespace {
+
+// Where the run of ASCII bytes starting at `pos` ends, looked at eight bytes at a time.
+std::size_t asciiRunEnd(std::string_view text, std::size_t pos) {
+    while (pos + 8 <= text.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + pos, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+        pos += 8;
+    }
+    while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
+    return pos;
+}
+
+}  // namespace
 
 char32_t Utf8::next(std::string_view text, std::size_t& pos) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -101,7 +121,7 @@ std::string Utf8::sanitize(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t before = pos;
-        while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
+        pos = asciiRunEnd(text, pos);
         out.append(text, before, pos - before);
         if (pos == text.size())
             break;
@@ -117,7 +137,7 @@ std::string Utf8::sanitize(std::string_view text) {
 
 bool Utf8::isValid(std::string_view text) {
     std::size_t pos = 0;
-    while (pos < text.size()) {
+    while ((pos = asciiRunEnd(text, pos)) < text.size()) {
         const std::size_t before = pos;
         const char32_t c = next(text, pos);
         // A real U+FFFD in the text is three bytes long: EF BF BD.
