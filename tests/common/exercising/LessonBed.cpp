@@ -24,6 +24,7 @@
 #include "orvex/net/Server.h"
 #include "orvex/ui/controls/ControlsTestbed.h"
 #include "orvex/ui/elements/picture/Picture.h"
+#include "support/ApplicationBed.h"
 #include "support/ApplicationTemplates.h"
 
 namespace exercising_test {
@@ -116,15 +117,7 @@ std::vector<Request> LessonServer::requests(const std::string& path) const {
 LessonBed::LessonBed() : assets(std::string(ORBILO_SOURCE_DIR) + "/assets") {
     previousSink_ =
         platform::system::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
-    stage.setSize(1600, 900);
-    stage.setDpi(72);
-    // Off the frame grid's origin, so that the first runFrames() runs exactly its frames.
-    loop.advance(platform::Loop::FRAME_PERIOD_MS + 1);
-    app::Reference::registerClasses();
-    if (!orvex::factory::ClassRegistry::instance().isTag("Picture"))
-        controls_test::registerControls();
-    orvex::data::provider::ProviderBinding::install();
-    orvex::factory::Factory::setAssetLibrary(&assets);
+    test::prepareApplicationStage(stage, loop, assets);
     orvex::net::Server::URL(server.apiURL());
     app::GlobalState::instance().clear();
     auto& cache = orvex::data::cache::DataCache::instance();

@@ -20,6 +20,7 @@
 #include "orvex/ui/elements/document/Document.h"
 #include "pages/login/data/LogTable.h"
 #include "platform/secrets/CredentialStore.h"
+#include "support/ApplicationBed.h"
 #include "support/ApplicationTemplates.h"
 
 namespace accounts_test {
@@ -49,16 +50,7 @@ void AccountsFixture::resetTables() {
 void AccountsFixture::SetUp() {
     previousSink_ =
         platform::system::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
-    stage.setSize(1600, 900);
-    stage.setDpi(72);
-    // Off the frame grid's origin, so that the first runFrames() runs exactly its frames.
-    loop.advance(platform::Loop::FRAME_PERIOD_MS + 1);
-    // The start-up list, the shell's classes (popups among them) included.
-    app::Reference::registerClasses();
-    if (!orvex::factory::ClassRegistry::instance().isTag("Picture"))
-        controls_test::registerControls();
-    orvex::data::provider::ProviderBinding::install();
-    orvex::factory::Factory::setAssetLibrary(&assets);
+    test::prepareApplicationStage(stage, loop, assets);
     resetTables();
     orvex::net::Server::URL(server.apiURL());
     orvex::net::Server::removeToken();

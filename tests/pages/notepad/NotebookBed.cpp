@@ -19,6 +19,7 @@
 #include "orvex/factory/Factory.h"
 #include "orvex/net/Server.h"
 #include "orvex/ui/controls/ControlsTestbed.h"
+#include "support/ApplicationBed.h"
 
 namespace notebook_test {
 
@@ -176,15 +177,7 @@ std::vector<Request> NotebookServer::requests(const std::string& path) const {
 
 NotebookBed::NotebookBed() : assets(std::string(ORBILO_SOURCE_DIR) + "/assets") {
     previousSink_ = platform::system::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
-    stage.setSize(1600, 900);
-    stage.setDpi(72);
-    // Off the frame grid's origin, so that the first runFrames() runs exactly its frames.
-    loop.advance(platform::Loop::FRAME_PERIOD_MS + 1);
-    app::Reference::registerClasses();
-    if (!orvex::factory::ClassRegistry::instance().isTag("Picture"))
-        controls_test::registerControls();
-    orvex::data::provider::ProviderBinding::install();
-    orvex::factory::Factory::setAssetLibrary(&assets);
+    test::prepareApplicationStage(stage, loop, assets);
     resetState();
     orvex::net::Server::URL(server.apiURL());
     orvex::net::Server::removeToken();

@@ -18,6 +18,7 @@
 #include "orvex/ui/elements/label/Label.h"
 #include "orvex/ui/elements/pin/Pin.h"
 #include "pages/download/loadTask/DownloadBed.h"
+#include "support/ApplicationBed.h"
 
 namespace download_page_test {
 
@@ -75,14 +76,7 @@ PageBed::PageBed() : assets(std::string(ORBILO_SOURCE_DIR) + "/assets") {
     });
     http.start();
     previousSink_ = platform::system::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
-    stage.setSize(1600, 900);
-    stage.setDpi(72);
-    loop.advance(platform::Loop::FRAME_PERIOD_MS + 1);
-    app::Reference::registerClasses();
-    if (!orvex::factory::ClassRegistry::instance().isTag("Picture"))
-        controls_test::registerControls();
-    orvex::data::provider::ProviderBinding::install();
-    orvex::factory::Factory::setAssetLibrary(&assets);
+    test::prepareApplicationStage(stage, loop, assets);
     orvex::net::Server::URL(http.url("/api/"));
     CardCreator::setDirector(&director);
     director.setCourseSource([this] { return course_; });

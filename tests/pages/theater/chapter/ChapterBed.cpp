@@ -22,6 +22,7 @@
 #include "pages/theater/chapter/table/SectionData.h"
 #include "pages/theater/chapter/table/copy/Copy.h"
 #include "pages/theater/data/ExampleTable.h"
+#include "support/ApplicationBed.h"
 
 namespace chapter_test {
 
@@ -99,14 +100,7 @@ ChapterBed::ChapterBed() : assets(std::string(ORBILO_SOURCE_DIR) + "/assets"), d
     });
     http.start();
     previousSink_ = platform::system::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
-    stage.setSize(1600, 900);
-    stage.setDpi(72);
-    loop.advance(platform::Loop::FRAME_PERIOD_MS + 1);
-    app::Reference::registerClasses();
-    if (!orvex::factory::ClassRegistry::instance().isTag("Picture"))
-        controls_test::registerControls();
-    orvex::data::provider::ProviderBinding::install();
-    orvex::factory::Factory::setAssetLibrary(&assets);
+    test::prepareApplicationStage(stage, loop, assets);
     resetTables();
     orvex::net::Server::URL(http.url("/api/"));
     pages::theater::chapter::table::copy::Copy::setDirector(&director);
