@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -75,6 +77,32 @@ inline ProcessCost runToEnd(const std::vector<std::string>& argv,
 // The folder of this program (build/bin).
 inline std::string programFolder() {
     return std::filesystem::canonical("/proc/self/exe").parent_path().string();
+}
+
+// The benchmarks' clip, made with ffmpeg the first time: 30 s of 720p H.264 at 30 fps with
+// AAC sound, in build/bench-media. Its full path; the program ends if it cannot be made.
+inline std::string benchClip720p() {
+    namespace fs = std::filesystem;
+    static const std::string path = [] {
+        const fs::path folder = fs::path(programFolder()).parent_path() / "bench-media";
+        fs::create_directories(folder);
+        const fs::path clip = folder / "h264-aac-720p-30s.mp4";
+        if (!fs::exists(clip)) {
+            const fs::path temp = clip.string() + ".tmp.mp4";
+            const std::string command =
+                "ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i testsrc2=size=1280x720:rate=30"
+                " -f lavfi -i sine=frequency=330:sample_rate=48000 -t 30 -c:v libx264 -preset veryfast -crf 23"
+                " -pix_fmt yuv420p -c:a aac -b:a 128k -movflags +faststart '" +
+                temp.string() + "'";
+            if (std::system(command.c_str()) != 0) {
+                std::fprintf(stderr, "could not make the clip: %s\n", command.c_str());
+                std::exit(1);
+            }
+            fs::rename(temp, clip);
+        }
+        return clip.string();
+    }();
+    return path;
 }
 
 }  // namespace bench

@@ -23,27 +23,7 @@ const std::map<std::string, std::string> HEADLESS = {{"SDL_VIDEODRIVER", "offscr
                                                      {"SDL_AUDIODRIVER", "dummy"}};
 
 std::string clipPath() {
-    static const std::string path = [] {
-        const fs::path folder = fs::path(bench::programFolder()).parent_path() / "bench-media";
-        fs::create_directories(folder);
-        const fs::path clip = folder / "h264-aac-720p-30s.mp4";
-        if (!fs::exists(clip)) {
-            const fs::path temp = clip.string() + ".tmp.mp4";
-            const std::string command =
-                "ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i testsrc2=size=1280x720:rate=30"
-                " -f lavfi -i sine=frequency=330:sample_rate=48000 -t 30 -c:v libx264 -preset veryfast -crf "
-                "23"
-                " -pix_fmt yuv420p -c:a aac -b:a 128k -movflags +faststart '" +
-                temp.string() + "'";
-            if (std::system(command.c_str()) != 0) {
-                std::fprintf(stderr, "could not make the clip: %s\n", command.c_str());
-                std::exit(1);
-            }
-            fs::rename(temp, clip);
-        }
-        return clip.string();
-    }();
-    return path;
+    return bench::benchClip720p();
 }
 
 double bestOrbilo = 0;

@@ -73,25 +73,7 @@ std::map<std::string, std::string> theaterEnvironment() {
 }
 
 std::string clipName() {
-    static const std::string name = [] {
-        const fs::path clip = mediaFolder() / "h264-aac-720p-30s.mp4";
-        if (!fs::exists(clip)) {
-            const fs::path temp = clip.string() + ".tmp.mp4";
-            const std::string command =
-                "ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i testsrc2=size=1280x720:rate=30"
-                " -f lavfi -i sine=frequency=330:sample_rate=48000 -t 30 -c:v libx264 -preset veryfast -crf "
-                "23"
-                " -pix_fmt yuv420p -c:a aac -b:a 128k -movflags +faststart '" +
-                temp.string() + "'";
-            if (std::system(command.c_str()) != 0) {
-                std::fprintf(stderr, "could not make the clip: %s\n", command.c_str());
-                std::exit(1);
-            }
-            fs::rename(temp, clip);
-        }
-        return clip.filename().string();
-    }();
-    return name;
+    return fs::path(bench::benchClip720p()).filename().string();
 }
 
 // Child mode: the theater plays the file to its end, at that rate.
