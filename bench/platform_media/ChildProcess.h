@@ -1,7 +1,9 @@
 #pragma once
 // Runs a program to its end and reports what it cost the machine (its own CPU time,
-// including all its threads, read from wait4). Header-only: both platform benchmarks use it.
+// including all its threads, read from wait4), and what the benchmarks that run players share.
+// Header-only.
 
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -77,6 +79,20 @@ inline ProcessCost runToEnd(const std::vector<std::string>& argv,
 // The folder of this program (build/bin).
 inline std::string programFolder() {
     return std::filesystem::canonical("/proc/self/exe").parent_path().string();
+}
+
+// One run of a player as a benchmark iteration: its wall time is the iteration's time, its
+// CPU time and peak memory are counters, and `best` keeps the lowest CPU time so far.
+inline void reportRun(benchmark::State& state, const ProcessCost& cost, double& best) {
+    if (cost.exitCode != 0) {
+        state.SkipWithError("the player failed");
+        return;
+    }
+    state.SetIterationTime(cost.wallSeconds);
+    state.counters["cpu_s"] = cost.cpuSeconds;
+    state.counters["peak_MB"] = static_cast<double>(cost.peakResidentKb) / 1024.0;
+    if (best == 0 || cost.cpuSeconds < best)
+        best = cost.cpuSeconds;
 }
 
 // The benchmarks' clip, made with ffmpeg the first time: 30 s of 720p H.264 at 30 fps with

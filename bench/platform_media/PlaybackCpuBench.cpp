@@ -29,29 +29,17 @@ std::string clipPath() {
 double bestOrbilo = 0;
 double bestFfplay = 0;
 
-void report(benchmark::State& state, const bench::ProcessCost& cost, double& best) {
-    if (cost.exitCode != 0) {
-        state.SkipWithError("the player failed");
-        return;
-    }
-    state.SetIterationTime(cost.wallSeconds);
-    state.counters["cpu_s"] = cost.cpuSeconds;
-    state.counters["peak_MB"] = static_cast<double>(cost.peakResidentKb) / 1024.0;
-    if (best == 0 || cost.cpuSeconds < best) {
-        best = cost.cpuSeconds;
-    }
-}
 
 void BM_OrbiloPlay(benchmark::State& state) {
     const std::string player = bench::programFolder() + "/orbilo-play";
     for (auto _ : state) {
-        report(state, bench::runToEnd({player, "--quiet", clipPath()}, HEADLESS), bestOrbilo);
+        bench::reportRun(state, bench::runToEnd({player, "--quiet", clipPath()}, HEADLESS), bestOrbilo);
     }
 }
 
 void BM_Ffplay(benchmark::State& state) {
     for (auto _ : state) {
-        report(state, bench::runToEnd({"ffplay", "-autoexit", "-loglevel", "quiet", clipPath()}, HEADLESS),
+        bench::reportRun(state, bench::runToEnd({"ffplay", "-autoexit", "-loglevel", "quiet", clipPath()}, HEADLESS),
                bestFfplay);
     }
 }

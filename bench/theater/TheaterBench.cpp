@@ -105,24 +105,13 @@ std::map<int, double> bestLoad;  // by rate in hundredths: CPU seconds per wall 
 double worstFirstPicture = 0;
 double worstSeek = 0;
 
-void report(benchmark::State& state, const bench::ProcessCost& cost, double& best) {
-    if (cost.exitCode != 0) {
-        state.SkipWithError("the player failed");
-        return;
-    }
-    state.SetIterationTime(cost.wallSeconds);
-    state.counters["cpu_s"] = cost.cpuSeconds;
-    state.counters["peak_MB"] = static_cast<double>(cost.peakResidentKb) / 1024.0;
-    if (best == 0 || cost.cpuSeconds < best)
-        best = cost.cpuSeconds;
-}
 
 void BM_TheaterPlay(benchmark::State& state) {
     const std::string self = bench::programFolder() + "/bench_theater";
     const std::string clip = (mediaFolder() / clipName()).string();
     const auto environment = theaterEnvironment();
     for (auto _ : state)
-        report(state, bench::runToEnd({self, "--theater-play", clip}, environment), bestTheater);
+        bench::reportRun(state, bench::runToEnd({self, "--theater-play", clip}, environment), bestTheater);
 }
 
 void BM_TheaterAtRate(benchmark::State& state) {
@@ -134,7 +123,7 @@ void BM_TheaterAtRate(benchmark::State& state) {
         const auto cost =
             bench::runToEnd({self, "--theater-play", clip, std::to_string(hundredths / 100.0)}, environment);
         double ignored = 0;
-        report(state, cost, ignored);
+        bench::reportRun(state, cost, ignored);
         if (cost.exitCode != 0 || cost.wallSeconds <= 0)
             return;
         const double load = cost.cpuSeconds / cost.wallSeconds;
@@ -148,7 +137,7 @@ void BM_TheaterAtRate(benchmark::State& state) {
 void BM_Ffplay(benchmark::State& state) {
     const std::string clip = (mediaFolder() / clipName()).string();
     for (auto _ : state)
-        report(state, bench::runToEnd({"ffplay", "-autoexit", "-loglevel", "quiet", clip}, HEADLESS),
+        bench::reportRun(state, bench::runToEnd({"ffplay", "-autoexit", "-loglevel", "quiet", clip}, HEADLESS),
                bestFfplay);
 }
 
