@@ -57,9 +57,11 @@ TEST_F(KeyboardTest, LeftAndRightSeekFiveSecondsWithinTheVideo) {
     // has already landed on a later picture) five seconds back is the start, never before it.
     EXPECT_GE(last("thtr12")->a.toNumber(), 0.0);
     EXPECT_NEAR(last("thtr12")->a.toNumber(), 0.0, 0.05 / 130) << "held at the start";
+    // The first seek may still be under way when the second is asked for: then its own end
+    // comes first and shows 5 s. The second one lands at the start after it.
     const std::size_t mark = heard.size();
-    ASSERT_TRUE(pumpUntilHeard("thtr14", mark));
-    EXPECT_LT(player->time(), 0.3);
+    EXPECT_TRUE(pump([&] { return count("thtr14", mark) > 0 && player->time() < 0.3; }))
+        << "at " << player->time() << " s after " << count("thtr14", mark) << " seek ends";
 }
 
 TEST_F(KeyboardTest, UpDownAndMSetTheVolumeLikeTheBoard) {
