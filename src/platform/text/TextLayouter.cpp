@@ -60,16 +60,38 @@ public:
     }
 
     TextLayout build() {
+        if (options_.wrapWidth)
+            wrapLines();
+        else
+            breakLines();
+        if (lineStart_ < chars_.size() || layout_.lines.empty() || chars_.back().c == U'\n') {
+            finishLine(lineStart_, chars_.size(), false);
+        }
+        align();
+        layout_.height = chars_.empty() ? 0 : layout_.height;
+        return std::move(layout_);
+    }
+
+private:
+    // Without a box, lines end only after each "\n": words need not be found or measured.
+    void breakLines() {
+        for (std::size_t k = 0; k < chars_.size(); ++k) {
+            if (chars_[k].c == U'\n') {
+                finishLine(lineStart_, k + 1, true);
+                lineStart_ = k + 1;
+            }
+        }
+    }
+
+    void wrapLines() {
         std::vector<char32_t> codes;
         codes.reserve(chars_.size());
         for (const Char& ch : chars_) codes.push_back(ch.c);
         const std::vector<bool> breaks = LineBreaker::opportunities(codes);
 
-        const bool wrap = options_.wrapWidth.has_value();
         const int maxWidth =
-            wrap ? std::max(0, static_cast<int>(std::floor(*options_.wrapWidth * layout_.scale + 1e-6))) : 0;
+            std::max(0, static_cast<int>(std::floor(*options_.wrapWidth * layout_.scale + 1e-6)));
 
-        std::size_t lineStart = 0;
         int roughWidth = 0;  // the words of the line measured one by one
         int roughWords = 0;
         std::size_t i = 0;
@@ -86,49 +108,52 @@ public:
             // Words measured one by one do not add up to the shaped line exactly
             // (kerning, rounding, overhangs): near the edge the line is measured as
             // it will be drawn.
-            const int visibleWidth = wrap ? measure(i, visibleEnd) : 0;
-            if (wrap && i > lineStart) {
+            const int visibleWidth = measure(i, visibleEnd);
+            bool measuredWhole = false;
+            if (i > lineStart_) {
                 const int slack = 2 * (roughWords + 1);
-                if (roughWidth + visibleWidth + slack > maxWidth && measure(lineStart, visibleEnd) > maxWidth) {
-                    finishLine(lineStart, i, false);
-                    lineStart = i;
-                    roughWidth = 0;
-                    roughWords = 0;
+                if (roughWidth + visibleWidth + slack > maxWidth) {
+                    const int whole = measure(lineStart_, visibleEnd);
+                    if (whole > maxWidth) {
+                        finishLine(lineStart_, i, false);
+                        lineStart_ = i;
+                        roughWidth = 0;
+                        roughWords = 0;
+                    } else {
+                        // The line so far as drawn: the words after it are added to this,
+                        // so the next ones need not measure the whole line again.
+                        roughWidth = whole;
+                        roughWords = 1;
+                        measuredWhole = true;
+                    }
                 }
             }
-            if (wrap && i == lineStart && visibleWidth > maxWidth) {
+            if (i == lineStart_ && visibleWidth > maxWidth) {
                 // A word wider than the box is broken between characters: each line takes
                 // the characters before the first one that no longer fits.
-                while (lineStart + 1 < visibleEnd) {
-                    const std::size_t cut = firstOverflow(lineStart, visibleEnd, maxWidth);
+                while (lineStart_ + 1 < visibleEnd) {
+                    const std::size_t cut = firstOverflow(lineStart_, visibleEnd, maxWidth);
                     if (cut == visibleEnd)
                         break;
-                    finishLine(lineStart, cut, false);
-                    lineStart = cut;
+                    finishLine(lineStart_, cut, false);
+                    lineStart_ = cut;
                 }
-                roughWidth = measure(lineStart, contentEnd);
+                roughWidth = measure(lineStart_, contentEnd);
                 roughWords = 1;
-            } else if (wrap) {
-                roughWidth += visibleWidth + measure(visibleEnd, contentEnd);
-                ++roughWords;
+            } else {
+                roughWidth += (measuredWhole ? 0 : visibleWidth) + measure(visibleEnd, contentEnd);
+                roughWords += measuredWhole ? 0 : 1;
             }
             if (hardBreak) {
-                finishLine(lineStart, end, true);
-                lineStart = end;
+                finishLine(lineStart_, end, true);
+                lineStart_ = end;
                 roughWidth = 0;
                 roughWords = 0;
             }
             i = end;
         }
-        if (lineStart < chars_.size() || layout_.lines.empty() || chars_.back().c == U'\n') {
-            finishLine(lineStart, chars_.size(), false);
-        }
-        align();
-        layout_.height = chars_.empty() ? 0 : layout_.height;
-        return std::move(layout_);
     }
 
-private:
     // The characters of span `s`; false, with none added, where its text is not valid UTF-8.
     bool addChars(std::uint32_t s, std::string_view utf8, Font* primary) {
         FontLibrary& library = FontLibrary::instance();
@@ -307,9 +332,10 @@ private:
 
     const StyledText& text_;
     const LayoutOptions& options_;
-    std::deque<std::string> repaired_;          // span texts that were not valid UTF-8
+    std::deque<std::string> repaired_;         // span texts that were not valid UTF-8
     std::vector<std::string_view> spanTexts_;  // each span's text, valid UTF-8
     std::vector<Char> chars_;
+    std::size_t lineStart_ = 0;  // the first character of the line being filled
     TextLayout layout_;
 };
 
