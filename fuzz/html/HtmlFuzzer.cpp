@@ -80,22 +80,33 @@ void checkSpans(const StyledText& text, std::string_view input) {
     }
 }
 
-StyledText withoutAlignment(StyledText text) {
-    StyledText out;
-    for (auto& span : text.spans) {
-        span.style.align.reset();
-        out.append(span.text, span.style);
+// The spans with alignment left out, neighbours that then look the same merged: texts and
+// looks as (end byte, style) pairs, without copying any text.
+std::vector<std::pair<std::size_t, RunStyle>> looksWithoutAlignment(const StyledText& text) {
+    std::vector<std::pair<std::size_t, RunStyle>> looks;
+    std::size_t end = 0;
+    for (const auto& span : text.spans) {
+        end += span.text.size();
+        RunStyle style = span.style;
+        style.align.reset();
+        if (!looks.empty() && looks.back().second == style)
+            looks.back().first = end;
+        else
+            looks.emplace_back(end, std::move(style));
     }
-    return out;
+    return looks;
+}
+
+bool sameTextAndLooks(const StyledText& a, const StyledText& b) {
+    return looksWithoutAlignment(a) == looksWithoutAlignment(b) && a.plainText() == b.plainText();
 }
 
 void checkHtmlTextReadsBack(const platform::text::TextField& field, const StyledText& parsed) {
     const std::string generated = field.htmlText();
-    const StyledText expected = withoutAlignment(parsed);
-    const StyledText read = withoutAlignment(HtmlParser::parse(generated, RunStyle{}));
-    if (!(read.spans == expected.spans))
+    const StyledText read = HtmlParser::parse(generated, RunStyle{});
+    if (!sameTextAndLooks(read, parsed))
         fail("a text field's htmlText does not read back to its spans",
-             describe(expected) + "---- generated\n" + generated + "\n---- read back\n" + describe(read));
+             describe(parsed) + "---- generated\n" + generated + "\n---- read back\n" + describe(read));
 }
 
 int boxWidth(const LayoutOptions& options, const TextLayout& layout) {
@@ -129,9 +140,9 @@ std::string lineText(const platform::text::TextLine& line) {
 }
 
 // Lines of every layout; carets, hit tests and range rectangles where `probe` is set.
-void checkLayout(const TextLayout& layout, const StyledText& text, const LayoutOptions& options,
-                 bool probe) {
-    const std::size_t characters = Utf8::length(text.plainText());
+void checkLayout(const TextLayout& layout, const StyledText& text, const LayoutOptions& options, bool probe) {
+    std::size_t characters = 0;
+    for (const auto& span : text.spans) characters += Utf8::length(span.text);
     if (layout.lines.empty())
         fail("a layout without lines", describe(text));
     if (layout.charCount != characters)
@@ -142,13 +153,13 @@ void checkLayout(const TextLayout& layout, const StyledText& text, const LayoutO
             fail("lines do not follow each other", describe(text));
         next += line.charCount;
         // The last line's width counts its trailing spaces (only those a wrap leaves hang).
-        const std::string shown = lineText(line);
-        const bool trailingSpace = !shown.empty() && LineBreaker::isSpace(lastCharacter(shown));
+        const bool trailingSpace = !line.runs.empty() && !line.runs.back().text.empty() &&
+                                   LineBreaker::isSpace(lastCharacter(line.runs.back().text));
         if (options.wrapWidth && !trailingSpace && line.width > boxWidth(options, layout) &&
             visibleCharacters(line) > 1)
             fail("a wrapped line is wider than its box",
                  "box " + std::to_string(boxWidth(options, layout)) + " px, line " +
-                     std::to_string(line.width) + " px: [" + shown + "] at scale " +
+                     std::to_string(line.width) + " px: [" + lineText(line) + "] at scale " +
                      std::to_string(layout.scale) + "\n" + describe(text));
     }
     if (next != characters)
@@ -222,5 +233,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wrapped.align = std::array{platform::text::TextAlign::Left, platform::text::TextAlign::Center,
                                platform::text::TextAlign::Right}[(seed / 12) % 3];
     checkLayout(TextLayouter::layout(folded, wrapped), folded, wrapped, true);
+    // Emptied before the next input: libFuzzer runs an input a second time, to look for a
+    // leak, whenever it leaves more blocks allocated than it freed, and a field still
+    // holding the spans of a longer input than the last did that for two inputs in five.
+    field.setText("");
     return 0;
 }
