@@ -209,6 +209,10 @@ private:
     std::size_t firstOverflow(std::size_t from, std::size_t end, int maxWidth) {
         std::size_t cut = from + 1;
         int estimate = advance(from);
+        // A character wider than the box by more than rounding has the line to itself: no
+        // character after it draws it narrower (no kerning takes back a whole advance).
+        if (estimate > maxWidth + ROUNDING)
+            return cut;
         while (cut < end && estimate + advance(cut) <= maxWidth) {
             estimate += advance(cut);
             ++cut;
@@ -217,6 +221,9 @@ private:
         while (cut < end && measure(from, cut + 1) <= maxWidth) ++cut;
         return cut;
     }
+
+    // Pixels by which a shaped text and the sum of its characters' rounded advances may differ.
+    static constexpr int ROUNDING = 2;
 
     int advance(std::size_t at) {
         const Char& ch = chars_[at];
