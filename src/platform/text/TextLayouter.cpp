@@ -206,6 +206,8 @@ private:
     // than `maxWidth`, or `end` when [from, end) fits. Widths grow with each character, so
     // the characters' own advances (cached) tell where the cut falls, and the shaped text
     // around that guess decides it: one or two shapings a line rather than one a character.
+    // Where the advances are far off (tiny sizes, where each one is rounded up to a whole
+    // pixel), the search widens in steps that double, then halves: a few shapings a line.
     std::size_t firstOverflow(std::size_t from, std::size_t end, int maxWidth) {
         std::size_t cut = from + 1;
         int estimate = advance(from);
@@ -217,9 +219,39 @@ private:
             estimate += advance(cut);
             ++cut;
         }
-        while (cut > from + 1 && measure(from, cut) > maxWidth) --cut;
-        while (cut < end && measure(from, cut + 1) <= maxWidth) ++cut;
-        return cut;
+        // [from, k) fits for k = fits and does not for k = over (end + 1: nothing is over).
+        const auto fitsUpTo = [&](std::size_t k) { return k == from + 1 || measure(from, k) <= maxWidth; };
+        std::size_t fits = from + 1;
+        std::size_t over = end + 1;
+        std::size_t step = 1;
+        if (fitsUpTo(cut)) {
+            fits = cut;
+            while (fits < end) {
+                const std::size_t next = std::min(end, fits + step);
+                if (!fitsUpTo(next)) {
+                    over = next;
+                    break;
+                }
+                fits = next;
+                step *= 2;
+            }
+        } else {
+            over = cut;
+            while (over - fits > step) {
+                const std::size_t next = over - step;
+                if (fitsUpTo(next)) {
+                    fits = next;
+                    break;
+                }
+                over = next;
+                step *= 2;
+            }
+        }
+        while (over - fits > 1) {
+            const std::size_t middle = fits + (over - fits) / 2;
+            (fitsUpTo(middle) ? fits : over) = middle;
+        }
+        return fits;
     }
 
     // Pixels by which a shaped text and the sum of its characters' rounded advances may differ.

@@ -104,20 +104,32 @@ TEST(TextLayout, MixedTextBreaksAtSpacesAndAroundChinese) {
 }
 
 TEST(TextLayout, AWordWiderThanTheBoxIsSplitBetweenLetters) {
-    const std::string word = "Supercalifragilisticexpialidocious";
-    for (const double box : {1.0, 13.0, 60.0, 150.0}) {
-        SCOPED_TRACE(box);
-        const TextLayout layout = wrapped(plain(word), box);
-        ASSERT_GT(layout.lines.size(), 1u);
-        for (std::size_t i = 0; i < layout.lines.size(); ++i) {
-            const TextLine& line = layout.lines[i];
-            if (line.charCount > 1) {
-                EXPECT_LE(line.width, box);
-            }
-            // Each line is as full as the box allows: with the next letter it would not fit.
-            if (i + 1 < layout.lines.size()) {
-                const std::string longer = word.substr(line.firstChar, line.charCount + 1);
-                EXPECT_GT(TextLayouter::layout(plain(longer), LayoutOptions{}).width, box) << longer;
+    // At 2 px the letters' rounded advances add up to far more than the shaped text.
+    struct Case {
+        std::string word;
+        double size;
+        std::vector<double> boxes;
+    };
+    const std::string latin = "Supercalifragilisticexpialidocious";
+    std::string tiny;
+    for (int i = 0; i < 60; ++i) tiny += latin;
+    const std::vector<Case> cases = {{latin, 20, {1.0, 13.0, 60.0, 150.0}}, {tiny, 2, {40.0, 300.0}}};
+    for (const Case& c : cases) {
+        for (const double box : c.boxes) {
+            SCOPED_TRACE(testing::Message() << c.size << " px in " << box);
+            const TextLayout layout = wrapped(plain(c.word, style(c.size)), box);
+            ASSERT_GT(layout.lines.size(), 1u);
+            for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+                const TextLine& line = layout.lines[i];
+                if (line.charCount > 1) {
+                    EXPECT_LE(line.width, box);
+                }
+                // Each line is as full as the box allows: with the next letter it would not fit.
+                if (i + 1 < layout.lines.size()) {
+                    const std::string longer = c.word.substr(line.firstChar, line.charCount + 1);
+                    EXPECT_GT(TextLayouter::layout(plain(longer, style(c.size)), LayoutOptions{}).width, box)
+                        << longer;
+                }
             }
         }
     }
@@ -125,11 +137,16 @@ TEST(TextLayout, AWordWiderThanTheBoxIsSplitBetweenLetters) {
 
 TEST(TextLayout, BrokenUtf8InASpanIsLaidOutAsReplacementCharacters) {
     StyledText text;
-    text.spans.push_back(Span{"a\xFF\xC3" "b", style()});
+    text.spans.push_back(
+        Span{"a\xFF\xC3"
+             "b",
+             style()});
     const TextLayout layout = TextLayouter::layout(text, LayoutOptions{});
     EXPECT_EQ(layout.charCount, 4u);
     ASSERT_EQ(layout.lines.size(), 1u);
-    EXPECT_EQ(lineText(layout.lines[0]), "a\xEF\xBF\xBD\xEF\xBF\xBD" "b");
+    EXPECT_EQ(lineText(layout.lines[0]),
+              "a\xEF\xBF\xBD\xEF\xBF\xBD"
+              "b");
 }
 
 TEST(TextLayout, WidthAtScaleTwoIsTwiceScaleOne) {
