@@ -444,8 +444,12 @@ private:
 }  // namespace
 
 StyledText HtmlParser::parse(std::string_view input, const RunStyle& base) {
-    const std::string html = Utf8::sanitize(input);
-    const std::string_view text = html;
+    // Broken UTF-8 becomes U+FFFD first; valid text (nearly all) is read where it is.
+    std::string repaired;
+    const bool valid = Utf8::isValid(input);
+    if (!valid)
+        repaired = Utf8::sanitize(input);
+    const std::string_view text = valid ? input : std::string_view(repaired);
     Builder builder(base);
     std::size_t pos = 0;
     std::size_t textStart = 0;

@@ -75,6 +75,8 @@ public:
 private:
     // Without a box, lines end only after each "\n": words need not be found or measured.
     void breakLines() {
+        layout_.lines.reserve(
+            1 + std::count_if(chars_.begin(), chars_.end(), [](const Char& ch) { return ch.c == U'\n'; }));
         for (std::size_t k = 0; k < chars_.size(); ++k) {
             if (chars_[k].c == U'\n') {
                 finishLine(lineStart_, k + 1, true);
