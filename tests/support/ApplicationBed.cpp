@@ -12,14 +12,15 @@
 namespace test {
 
 void prepareApplicationStage(platform::display::Stage& stage, platform::Loop& loop,
-                             platform::assets::AssetLibrary& assets) {
+                             platform::assets::AssetLibrary& assets, DataProviders providers) {
     stage.setSize(1600, 900);
     stage.setDpi(72);
     loop.advance(platform::Loop::FRAME_PERIOD_MS + 1);
     app::Reference::registerClasses();
     if (!orvex::factory::ClassRegistry::instance().isTag("Picture"))
         controls_test::registerControls();
-    orvex::data::provider::ProviderBinding::install();
+    if (providers == DataProviders::Installed)
+        orvex::data::provider::ProviderBinding::install();
     orvex::factory::Factory::setAssetLibrary(&assets);
 }
 

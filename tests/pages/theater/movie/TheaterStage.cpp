@@ -7,16 +7,14 @@
 
 #include <pugixml.hpp>
 
-#include "app/Reference.h"
 #include "common/popup/Popup.h"
 #include "orvex/data/cache/DataCache.h"
 #include "orvex/events/OVEvent.h"
-#include "orvex/factory/ClassRegistry.h"
 #include "orvex/factory/Factory.h"
-#include "orvex/ui/controls/ControlsTestbed.h"
-#include "support/ApplicationTemplates.h"
 #include "orvex/ui/elements/document/Document.h"
 #include "pages/theater/data/ExampleTable.h"
+#include "support/ApplicationBed.h"
+#include "support/ApplicationTemplates.h"
 
 namespace theater_test {
 
@@ -32,10 +30,10 @@ constexpr const char* PLAYER_PAGE = R"(<Element name="page" x="0" y="0" width="1
 </Element>)";
 
 const char* const RECORDED_EVENTS[] = {"thtr1",  "thtr2",  "thtr3",  "thtr4",  "thtr5",  "thtr6",  "thtr7",
-                                "thtr8",  "thtr9",  "thtr10", "thtr11", "thtr12", "thtr13", "thtr14",
-                                "thtr15", "thtr16", "thtr17", "thtr18", "thtr19", "thtr20", "thtr21",
-                                "thtr22", "thtr23", "thtr24", "thtr25", "exer1",  "sond3",  "sond4",  "sond5",  "sond6",
-                                "sond7",  "rdo1",   "plyt4",  "exma1",  "exma3"};
+                                       "thtr8",  "thtr9",  "thtr10", "thtr11", "thtr12", "thtr13", "thtr14",
+                                       "thtr15", "thtr16", "thtr17", "thtr18", "thtr19", "thtr20", "thtr21",
+                                       "thtr22", "thtr23", "thtr24", "thtr25", "exer1",  "sond3",  "sond4",
+                                       "sond5",  "sond6",  "sond7",  "rdo1",   "plyt4",  "exma1",  "exma3"};
 
 void forgetTheaterTables() {
     auto& cache = orvex::data::cache::DataCache::instance();
@@ -59,13 +57,8 @@ void TheaterStage::SetUp() {
     addRoutes(server);
     http.start();
 
-    stage.setSize(1600, 900);
-    stage.setDpi(72);
-    loop.advance(platform::Loop::FRAME_PERIOD_MS + 1);
-    app::Reference::registerClasses();
-    if (!orvex::factory::ClassRegistry::instance().isTag("Picture"))
-        controls_test::registerControls();
-    orvex::factory::Factory::setAssetLibrary(&assets);
+    // The player's bed reaches no data provider.
+    test::prepareApplicationStage(stage, loop, assets, test::DataProviders::Left);
     forgetTheaterTables();
 
     auto& factory = orvex::factory::Factory::instance();
