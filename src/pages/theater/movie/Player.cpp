@@ -56,6 +56,7 @@ void Player::createLoading() {
 }
 
 void Player::streamFailed() {
+    FingerChecker::streamFailed();
     if (auto* loading = findChild(LOADING_NAME))
         loading->removeFromStage();
     common::popup::Popup::pop(std::string(LOAD_FAILED));

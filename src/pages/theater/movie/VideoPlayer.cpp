@@ -1,6 +1,7 @@
 #include "pages/theater/movie/VideoPlayer.h"
 
 #include <cmath>
+#include <utility>
 
 #include "app/data/PlaybackRate.h"
 #include "events/ChallengeEventType.h"
@@ -85,9 +86,17 @@ void VideoPlayer::fitPlane() {
 }
 
 void VideoPlayer::playVideo(const Video& video) {
+    startVideo(video, 0);
+}
+
+void VideoPlayer::startVideo(const Video& video, int position) {
     auto* table = topics();
     if (!video || !table || !stream())
         return;
+    // Before "thtr2": a video started while it goes out drops the position again.
+    video_ = video;
+    pendingPosition_ = position;
+    starting_ = true;
     table->setCurrentVideo(video);
     const std::string& address = quality_ == 3 ? video->URL3 : quality_ == 2 ? video->URL2 : video->URL1;
     // A video downloaded whole plays from its file, without the network.
@@ -98,23 +107,24 @@ void VideoPlayer::playVideo(const Video& video) {
 void VideoPlayer::videoStartedPlaying(OVEvent& event) {
     if (event.origin() != this)
         return;
-    if (pendingPosition_ > 0 && stream()) {
-        stream()->seek(pendingPosition_);
-        pendingPosition_ = 0;
-    }
+    starting_ = false;
+    const int position = std::exchange(pendingPosition_, 0);
+    if (position > 0 && stream())
+        stream()->seek(position);
+}
+
+void VideoPlayer::streamFailed() {
+    pendingPosition_ = 0;
 }
 
 void VideoPlayer::completePlay(OVEvent& event) {
     if (event.origin() != this)
         return;
     auto* table = topics();
-    if (!table)
+    auto topic = table ? table->getCurrentTopic() : nullptr;
+    if (!topic || !video_)
         return;
-    auto topic = table->getCurrentTopic();
-    auto current = table->getCurrentVideo();
-    if (!topic || !current)
-        return;
-    if (topic->videos->isLastVideo(current->ID)) {
+    if (topic->videos->isLastVideo(video_->ID)) {
         sendEvent(ChallengeEventType::OPEN, true, topic->ID);
         return;
     }
@@ -124,9 +134,8 @@ void VideoPlayer::completePlay(OVEvent& event) {
 void VideoPlayer::playNext() {
     auto* table = topics();
     auto topic = table ? table->getCurrentTopic() : nullptr;
-    auto current = table ? table->getCurrentVideo() : nullptr;
-    if (topic && current)
-        playVideo(topic->videos->findNextVideo(current->ID));
+    if (topic && video_)
+        playVideo(topic->videos->findNextVideo(video_->ID));
 }
 
 void VideoPlayer::pauseRequested(OVEvent&) {
@@ -158,9 +167,8 @@ void VideoPlayer::nextRequested(OVEvent&) {
 void VideoPlayer::prevRequested(OVEvent&) {
     auto* table = topics();
     auto topic = table ? table->getCurrentTopic() : nullptr;
-    auto current = table ? table->getCurrentVideo() : nullptr;
-    if (topic && current)
-        playVideo(topic->videos->findPrevVideo(current->ID));
+    if (topic && video_)
+        playVideo(topic->videos->findPrevVideo(video_->ID));
 }
 
 void VideoPlayer::toggleVideoQuality(OVEvent& event) {
@@ -175,12 +183,10 @@ void VideoPlayer::toggleVideoQuality(OVEvent& event) {
     if (wanted == 0 || wanted == quality_)
         return;
     quality_ = wanted;
-    auto* table = topics();
-    auto current = table ? table->getCurrentVideo() : nullptr;
-    if (!current)
-        return;  // the first video will use it
-    pendingPosition_ = static_cast<int>(std::trunc(time()));
-    playVideo(current);
+    if (!video_)
+        return;  // the first video of this visit will use it
+    // A stream that has not started yet stands at 0: the earlier switch's position still holds.
+    startVideo(video_, starting_ ? pendingPosition_ : static_cast<int>(std::trunc(time())));
 }
 
 void VideoPlayer::volumeRequested(OVEvent& event) {

@@ -18,7 +18,12 @@
 //                             or one not listed changes nothing
 //   quality switch .......... "quality_1" to "quality_3"; another quality restarts the
 //                             current video there and seeks, once it has started, to the
-//                             whole second it had reached (below one second: from 0)
+//                             whole second it had reached (below one second: from 0). The
+//                             position belongs to that restart: another video, a failed
+//                             stream or the start drop it; a switch before the restarted
+//                             stream has started keeps it. Before this player has started a
+//                             video (on every visit of the theater) a switch only records the
+//                             quality, and previous and next do nothing
 //   "thtr6" ................. after the topic's last video "exer1" (the topic ID),
 //                             otherwise the next video
 //   viewport ................ scaleVideoPlayer: the whole window width at 16:9, centred
@@ -50,6 +55,7 @@ public:
 
     void playVideo(const Video& video);
     int quality() const { return quality_; }
+    // The whole second to seek to once the restarted stream has started; 0 for none.
     int pendingPosition() const { return pendingPosition_; }
     platform::display::VideoPlane* plane() const { return plane_; }
 
@@ -57,6 +63,7 @@ protected:
     data::TopicTable* topics() const;
     void createdStream() override;
     void closingStream() override;
+    void streamFailed() override;
 
 private:
     void videoStartedPlaying(orvex::events::OVEvent& event);
@@ -74,8 +81,13 @@ private:
     void windowResized(platform::display::ResizeEvent& event);
     void fitPlane();
     void playNext();
+    // playVideo, seeking to `position` (whole seconds, 0 for none) once the stream has started.
+    void startVideo(const Video& video, int position);
 
     int quality_ = 3;
+    // The video this player started last: "tpc" keeps the last visit's until then.
+    Video video_;
+    bool starting_ = false;  // its stream has not started yet
     int pendingPosition_ = 0;
     platform::display::VideoPlane* plane_ = nullptr;
     platform::display::Stage* planeStage_ = nullptr;

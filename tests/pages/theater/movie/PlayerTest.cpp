@@ -127,9 +127,10 @@ TEST_F(PlayerTest, NextAndPreviousWrapAroundTheTopic) {
 
 class QualityTest : public TheaterStage {
 protected:
-    // Plays the long clip, pauses, seeks to `at` and waits until it stands there.
-    void standAt(double at) {
-        topic({{"L", Lesson::Long, 130}});
+    // Plays the long clip (the first of `videos`), pauses, seeks to `at` and waits until it
+    // stands there.
+    void standAt(double at, const std::vector<VideoSpec>& videos = {{"L", Lesson::Long, 130}}) {
+        topic(videos);
         turnIn();
         send("thtr1", "L");
         ASSERT_TRUE(pumpUntilHeard("thtr17"));
@@ -197,6 +198,84 @@ TEST_F(QualityTest, ASwitchBeforeTheFirstVideoOnlyChoosesItsQuality) {
     send("thtr1", "A");
     ASSERT_TRUE(pumpUntilHeard("thtr17"));
     EXPECT_EQ(lastRequest().substr(0, 4), "/q2/");
+}
+
+// The position a switch returns to belongs to the video it restarted, and only until that
+// stream has started or failed.
+struct PendingSeekCase {
+    const char* name;
+    int missing;                     // this quality of L is missing from the server (0: none)
+    std::vector<std::string> steps;  // quality radios by name, "next", or "failed" (wait for the popup)
+    const char* plays;               // the video that then plays
+    const char* quality;             // the mount it is read from
+    int seeksTo;                     // the whole second it goes on at; 0: it starts from the beginning
+};
+
+void PrintTo(const PendingSeekCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PendingSeekTest : public QualityTest, public testing::WithParamInterface<PendingSeekCase> {};
+
+TEST_P(PendingSeekTest, GoesOnWhereTheSwitchWasOrFromTheBeginning) {
+    const PendingSeekCase& c = GetParam();
+    standAt(100.3, {{"L", Lesson::Long, 130, "", c.missing}, {"M", Lesson::Long, 130}});
+    for (const std::string& step : c.steps) {
+        if (step == "failed")
+            ASSERT_TRUE(pump([&] { return popupText() == "视频加载失败"; }));
+        else if (step == "next")
+            send("thtr22");
+        else
+            send("rdo1", step, "quality");
+    }
+    const std::size_t mark = heard.size();
+    ASSERT_TRUE(pumpUntilHeard("thtr17", mark)) << testing::PrintToString(typesFrom(mark));
+    EXPECT_EQ(last("thtr2")->a.toText(), c.plays);
+    EXPECT_EQ(lastRequest().substr(0, 4), c.quality);
+    if (c.seeksTo == 0) {
+        // A seek would have been announced right after the start.
+        EXPECT_EQ(count("thtr13", mark), 0u) << testing::PrintToString(typesFrom(mark));
+        EXPECT_LT(player->time(), 1.0);
+    } else {
+        ASSERT_TRUE(pump([&] { return count("thtr14", mark) > 0; }));
+        EXPECT_GE(first("thtr14", mark)->a.toNumber(), c.seeksTo);
+        EXPECT_LT(first("thtr14", mark)->a.toNumber(), c.seeksTo + 0.4);
+    }
+    EXPECT_EQ(player->pendingPosition(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QualityTest, PendingSeekTest,
+    testing::Values(
+        PendingSeekCase{"FailedStreamThenNext", 1, {"quality_1", "failed", "next"}, "M", "/q1/", 0},
+        PendingSeekCase{
+            "FailedStreamThenAnotherQuality", 1, {"quality_1", "failed", "quality_2"}, "L", "/q2/", 0},
+        PendingSeekCase{"NextBeforeTheStart", 0, {"quality_2", "next"}, "M", "/q2/", 0},
+        PendingSeekCase{"TwoQuickSwitches", 0, {"quality_2", "quality_1"}, "L", "/q1/", 100}),
+    [](const testing::TestParamInfo<PendingSeekCase>& param) { return std::string(param.param.name); });
+
+TEST_F(QualityTest, OnANewVisitASwitchBeforeItsFirstVideoOnlyChoosesTheQuality) {
+    topic({{"A"}}, 3);
+    turnIn();
+    send("thtr1", "A");
+    ASSERT_TRUE(pumpUntilHeard("thtr3"));
+    // The next visit, of another course: "tpc" still names the last visit's video.
+    revisit();
+    topic({{"B"}, {"C"}}, 8);
+    turnIn();
+    const std::size_t mark = heard.size();
+    const std::size_t requests = requestedPaths().size();
+    send("rdo1", "quality_2", "quality");
+    send("thtr22");
+    send("thtr23");
+    EXPECT_EQ(count("thtr2", mark), 0u) << testing::PrintToString(typesFrom(mark));
+    EXPECT_EQ(player->quality(), 2);
+    pumpFor(200);
+    EXPECT_EQ(requestedPaths().size(), requests);
+    send("thtr1", "C");
+    ASSERT_TRUE(pumpUntilHeard("thtr17", mark));
+    EXPECT_EQ(lastRequest().substr(0, 4), "/q2/");
+    EXPECT_LT(player->time(), 1.0);
 }
 
 // The same clip, its data ending at a given moment while its metadata still says 120.9 s.

@@ -74,12 +74,20 @@ void TheaterStage::SetUp() {
     player = find<Player>("player");
     ASSERT_NE(player, nullptr);
 
-    auto record = [this](platform::display::Event& event) {
-        if (auto* ov = dynamic_cast<orvex::events::OVEvent*>(&event))
-            heard.push_back({ov->type(), ov->dataA, ov->dataB, ov->dataC});
-    };
-    for (const char* type : RECORDED_EVENTS) listeners_.push_back(stage.addEventListener(type, record));
-    for (const char* type : {"figr3", "figr4"}) player->addEventListener(type, record);
+    for (const char* type : RECORDED_EVENTS)
+        listeners_.push_back(
+            stage.addEventListener(type, [this](platform::display::Event& event) { record(event); }));
+    listenToPlayer();
+}
+
+void TheaterStage::record(platform::display::Event& event) {
+    if (auto* ov = dynamic_cast<orvex::events::OVEvent*>(&event))
+        heard.push_back({ov->type(), ov->dataA, ov->dataB, ov->dataC});
+}
+
+void TheaterStage::listenToPlayer() {
+    for (const char* type : {"figr3", "figr4"})
+        player->addEventListener(type, [this](platform::display::Event& event) { record(event); });
 }
 
 void TheaterStage::TearDown() {
@@ -117,7 +125,9 @@ void TheaterStage::topic(const std::vector<VideoSpec>& videos, int topicID) {
         movie.append_attribute("name") = ("Part " + video.ID).c_str();
         movie.append_attribute("duration") = video.duration;
         for (int quality = 1; quality <= 3; ++quality) {
-            const std::string url = video.address.empty() ? address(quality, video.lesson) : video.address;
+            std::string url = video.address.empty() ? address(quality, video.lesson) : video.address;
+            if (quality == video.missingQuality)
+                url = http.url("/q" + std::to_string(quality) + "/no-such-lesson.mp4");
             movie.append_attribute(("url" + std::to_string(quality)).c_str()) = url.c_str();
         }
     }
@@ -129,6 +139,17 @@ void TheaterStage::topic(const std::vector<VideoSpec>& videos, int topicID) {
 void TheaterStage::turnIn() {
     page->sendEvent("pag7");
     ASSERT_NE(player->stream(), nullptr);
+}
+
+void TheaterStage::revisit() {
+    page->sendEvent("pag8");
+    page->removeFromStage();
+    platform::display::DisplayObject::releaseDestroyed();
+    page = orvex::factory::Factory::instance().findTemplate("test.TheaterPage")->createElement(document);
+    ASSERT_NE(page, nullptr);
+    player = find<Player>("player");
+    ASSERT_NE(player, nullptr);
+    listenToPlayer();
 }
 
 void TheaterStage::send(const std::string& type, orvex::core::Value a, orvex::core::Value b) {

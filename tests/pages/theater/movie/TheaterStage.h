@@ -45,6 +45,8 @@ struct VideoSpec {
     int duration = 2;
     // Instead of the clip: this address for every quality.
     std::string address;
+    // This quality (1 to 3) names a file the server does not have.
+    int missingQuality = 0;
 };
 
 class TheaterStage : public ::testing::Test {
@@ -67,6 +69,9 @@ protected:
 
     // The page has turned in: the player creates its stream.
     void turnIn();
+    // The page turns out and a new one takes its place, as on the next visit of the theater;
+    // the topic table keeps what the last visit left in it.
+    void revisit();
     // A request or notification as if sent by a control inside the page (bubbling).
     void send(const std::string& type, orvex::core::Value a = {}, orvex::core::Value b = {});
 
@@ -105,6 +110,9 @@ protected:
     std::vector<std::string> traces;
 
 private:
+    void record(platform::display::Event& event);
+    void listenToPlayer();
+
     platform::system::TraceSink previousSink_;
     std::vector<platform::display::ListenerId> listeners_;
     mutable std::mutex requestsMutex_;
