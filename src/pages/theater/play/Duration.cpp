@@ -7,6 +7,7 @@
 #include "events/VideoEventType.h"
 #include "orvex/events/EventTarget.h"
 #include "orvex/factory/Factory.h"
+#include "pages/theater/play/Pointer.h"
 
 namespace pages::theater::play {
 
@@ -23,23 +24,34 @@ Duration::Duration() {
     attachEvent(PlayEventType::EXAMPLE_PARSED, this, &Duration::examplesParsed, EventTarget::STAGE);
 }
 
-void Duration::setPartWidth(std::string_view name, double fraction) {
-    auto* part = findChild(name);
-    if (!part || !std::isfinite(fraction))
+void Duration::updateChildrenWidth() {
+    Element::updateChildrenWidth();
+    // The track has its new width now; what was measured or placed against the old one follows.
+    if (auto* knob = dynamic_cast<Pointer*>(findChild(KNOB_NAME)))
+        knob->measureTrack();
+    showPart("duration2", played_, played_);
+    showPart("duration3", buffered_, buffered_);
+    drawPoints();
+}
+
+void Duration::showPart(std::string_view name, double& shown, double fraction) {
+    if (!std::isfinite(fraction))
         return;
-    part->setWidth(width() * std::clamp(fraction, 0.0, 1.0));
+    shown = std::clamp(fraction, 0.0, 1.0);
+    if (auto* part = findChild(name))
+        part->setWidth(width() * shown);
 }
 
 void Duration::buffered(OVEvent& event) {
     const double total = event.dataB.toNumber();
     if (total > 0)
-        setPartWidth("duration3", event.dataA.toNumber() / total);
+        showPart("duration3", buffered_, event.dataA.toNumber() / total);
 }
 
 void Duration::played(OVEvent& event) {
     const double duration = event.dataB.toNumber();
     if (duration > 0)
-        setPartWidth("duration2", event.dataA.toNumber() / duration);
+        showPart("duration2", played_, event.dataA.toNumber() / duration);
 }
 
 void Duration::videoStarted(OVEvent& event) {
@@ -48,8 +60,8 @@ void Duration::videoStarted(OVEvent& event) {
     examples_ = {};
     removePoints();
     // A new video has neither arrived nor played yet.
-    setPartWidth("duration2", 0);
-    setPartWidth("duration3", 0);
+    showPart("duration2", played_, 0);
+    showPart("duration3", buffered_, 0);
 }
 
 void Duration::lengthKnown(OVEvent& event) {

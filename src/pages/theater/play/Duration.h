@@ -9,6 +9,8 @@
 //                                and the table are all known, the video's examples are drawn
 //                                as "theater.play.ExaPoint" at W x time / length (again at
 //                                every later "thtr7" or "plyt4")
+//   re-laid (window resized) .. the knob measures the track again, both parts keep their
+//                                fractions and the points are drawn again at the new W
 
 #include <string>
 #include <string_view>
@@ -24,11 +26,14 @@ class Duration : public orvex::ui::elements::element::Element {
 public:
     static constexpr std::string_view POINT_TEMPLATE = "theater.play.ExaPoint";
     static constexpr std::string_view POINT_NAME = "exaPoint";
+    static constexpr std::string_view KNOB_NAME = "pointer";
 
     Duration();
 
     const std::string& videoID() const { return videoID_; }
     double length() const { return length_; }
+
+    void updateChildrenWidth() override;
 
 private:
     void buffered(orvex::events::OVEvent& event);
@@ -38,10 +43,13 @@ private:
     void examplesParsed(orvex::events::OVEvent& event);
     void drawPoints();
     void removePoints();
-    void setPartWidth(std::string_view name, double fraction);
+    // The part `name` is `fraction` of the bar wide; `shown` keeps the fraction for a re-lay.
+    void showPart(std::string_view name, double& shown, double fraction);
 
     std::string videoID_;
     double length_ = 0;
+    double played_ = 0;    // the played part's fraction of the bar
+    double buffered_ = 0;  // the buffered part's
     platform::WeakRef<data::ExampleTable> examples_;
 };
 

@@ -23,15 +23,21 @@ Pointer::Pointer() {
 }
 
 void Pointer::takeTrack(OVEvent&) {
+    measureTrack();
+}
+
+void Pointer::measureTrack() {
     auto* bar = parent();
     auto* element = parentElement();
     auto* track = element ? element->findChild("duration1") : nullptr;
     if (!bar || !track)
         return;
+    const double kept = fraction();
     const auto bounds = track->getBounds(bar);
     left_ = bounds.x;
     right_ = bounds.x + bounds.width;
     trackWidth_ = bounds.width;
+    setX(left_ + trackWidth_ * kept);
 }
 
 platform::display::Point Pointer::inBar(platform::display::Point stagePoint) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The knob of the progress bar (template "theater.play.Pointer", a Button). Its track is the
-// sibling "duration1" (in the bar's coordinates), taken once the knob's children exist.
+// sibling "duration1" (in the bar's coordinates), taken once the knob's children exist and
+// again whenever the bar has been re-laid (measureTrack: the window was resized).
 //
 //   pressed .... "thtr15"; the drag follows the pointer at the stage, the knob held on the
 //                track, with "thtr16" (fraction of the track)
@@ -26,6 +27,8 @@ public:
     bool dragging() const { return dragging_; }
     double left() const { return left_; }
     double right() const { return right_; }
+    // Takes the track's bounds again; the knob keeps its fraction of the track.
+    void measureTrack();
 
 private:
     void takeTrack(orvex::events::OVEvent& event);

@@ -41,6 +41,21 @@ protected:
         auto* dashboard = find("dashboard");
         return dashboard ? dashboard->findChildDeeply(name) : nullptr;
     }
+    // A pointer move, delivered at once.
+    void movePointer(double x, double y) {
+        stage.injectPointerMove(x, y);
+        stage.flushPointerMove();
+    }
+    // "exm" read from the movies of a video play XML.
+    void examples(const char* text) {
+        auto* table = pages::theater::data::ExampleTable::instance();
+        ASSERT_NE(table, nullptr);
+        pugi::xml_document xml;
+        ASSERT_TRUE(xml.load_string(text));
+        std::vector<pugi::xml_node> children;
+        for (auto child : xml.first_child().children()) children.push_back(child);
+        table->parseExamples(children);
+    }
     std::vector<double> pointXs() const {
         std::vector<double> xs;
         auto* bar = onDashboard("duration1") ? onDashboard("duration1")->parentElement() : nullptr;
@@ -77,15 +92,8 @@ TEST_F(ControlsTest, TheBarsShowWhatArrivedAndWhatPlayed) {
 }
 
 TEST_F(ControlsTest, ExamplePointsStandAtTheirMomentsOnceTheLengthIsKnown) {
-    auto* table = pages::theater::data::ExampleTable::instance();
-    ASSERT_NE(table, nullptr);
-    pugi::xml_document xml;
-    xml.load_string(
-        R"(<r><movie id="A" duration="120"><exam id="1" time="30000"/><exam id="2" time="90000"/></movie>
-                       <movie id="B" duration="60"><exam id="3" time="5000"/></movie></r>)");
-    std::vector<pugi::xml_node> children;
-    for (auto child : xml.first_child().children()) children.push_back(child);
-    table->parseExamples(children);
+    examples(R"(<r><movie id="A" duration="120"><exam id="1" time="30000"/><exam id="2" time="90000"/></movie>
+                   <movie id="B" duration="60"><exam id="3" time="5000"/></movie></r>)");
 
     notify("thtr2", "A");
     notify("plyt4");
@@ -144,12 +152,10 @@ TEST_F(ControlsTest, TheSeekPointerSendsTheFractionOfItsTrack) {
     EXPECT_EQ(count("thtr15", mark), 1u);
     EXPECT_EQ(count("figr3", mark), 1u);
     EXPECT_NE(player->overlay(), nullptr) << "the seek overlay shows";
-    stage.injectPointerMove(grabX + 400, grabY);
-    stage.flushPointerMove();
+    movePointer(grabX + 400, grabY);
     ASSERT_NE(last("thtr16"), nullptr);
     EXPECT_DOUBLE_EQ(last("thtr16")->a.toNumber(), 0.25);
-    stage.injectPointerMove(grabX + 5000, grabY);
-    stage.flushPointerMove();
+    movePointer(grabX + 5000, grabY);
     EXPECT_DOUBLE_EQ(knob->x(), 1600) << "held on the track";
     mark = heard.size();
     stage.injectPointerUp(grabX + 5000, grabY);
@@ -164,6 +170,50 @@ TEST_F(ControlsTest, TheSeekPointerSendsTheFractionOfItsTrack) {
     stage.injectPointerUp(knob->getBounds(&stage).x + 5, grabY);
     notify("thtr4", 0.0, 100, 1002);
     EXPECT_DOUBLE_EQ(knob->x(), 0);
+}
+
+TEST_F(ControlsTest, TheSeekTrackFollowsTheWindow) {
+    examples(
+        R"(<r><movie id="A" duration="120"><exam id="1" time="30000"/><exam id="2" time="90000"/></movie></r>)");
+    notify("thtr2", "A");
+    notify("thtr7", 120);
+    notify("plyt4");
+    notify("thtr20", 600, 1000);
+    notify("thtr4", 30.0, 120, 1002);
+    auto* knob = find<pages::theater::play::Pointer>("pointer");
+    ASSERT_NE(knob, nullptr);
+    EXPECT_DOUBLE_EQ(knob->x(), 400);
+
+    // Wider than 16:9, the document (and the bar) grows to 2000 wide.
+    stage.setSize(2000, 900);
+    ASSERT_DOUBLE_EQ(onDashboard("duration1")->width(), 2000);
+    EXPECT_EQ(knob->right(), 2000);
+    EXPECT_DOUBLE_EQ(knob->x(), 500) << "the knob keeps its place in the video";
+    EXPECT_EQ(pointXs(), (std::vector<double>{500, 1500}));
+    EXPECT_DOUBLE_EQ(onDashboard("duration2")->width(), 500);
+    EXPECT_DOUBLE_EQ(onDashboard("duration3")->width(), 1200);
+
+    const auto bounds = knob->getBounds(&stage);
+    const double grabX = bounds.x + 5, grabY = bounds.y + 5;
+    stage.injectPointerDown(grabX, grabY);
+    movePointer(grabX + 500, grabY);
+    ASSERT_NE(last("thtr16"), nullptr);
+    EXPECT_DOUBLE_EQ(last("thtr16")->a.toNumber(), 0.5);
+    movePointer(grabX + 5000, grabY);
+    EXPECT_DOUBLE_EQ(knob->x(), 2000) << "held on the whole track";
+    const std::size_t mark = heard.size();
+    stage.injectPointerUp(grabX + 5000, grabY);
+    ASSERT_NE(first("thtr12", mark), nullptr);
+    EXPECT_DOUBLE_EQ(first("thtr12", mark)->a.toNumber(), 1.0);
+
+    // Narrower again.
+    notify("thtr4", 90.0, 120, 1002);
+    stage.setSize(1800, 900);
+    EXPECT_EQ(knob->right(), 1800);
+    EXPECT_DOUBLE_EQ(knob->x(), 1350);
+    EXPECT_EQ(pointXs(), (std::vector<double>{450, 1350}));
+    notify("thtr4", 60.0, 120, 1002);
+    EXPECT_DOUBLE_EQ(knob->x(), 900);
 }
 
 TEST_F(ControlsTest, ATapTogglesBothBoardsAndTheHideRequestFadesThem) {
