@@ -138,9 +138,10 @@ void StreamCreator::streamEvent(VideoStreamEvent event) {
             stopTicks();
             break;
         case VideoStreamEvent::NotFound:
-            // Nothing of this address will play: no ticks for it either.
+            // Nothing of this address will play: no ticks for it, and the controls show it stopped.
             playing_ = PlayingStatus::STOPPED;
             stopTicks();
+            notify(VideoEventType::VIDEO_STOPED);
             streamFailed();
             break;
     }

@@ -9,8 +9,9 @@
 //                           player), and move `playing` (PlayingStatus)
 //   time tick (250 ms) .... "thtr4" (time, duration, playing) while duration > 0
 //   buffer tick (50 ms) ... "thtr20" (bytes loaded, bytes total) while the total is known
-//   a failed stream ....... streamFailed(): the address could not be played, or the download
-//                           broke off before the end (what arrived still plays out)
+//   a failed stream ....... streamFailed(): the address could not be played ("thtr5" first),
+//                           or the download broke off before the end (what arrived still
+//                           plays out and ends with "thtr5")
 //
 // Only playback stopped ends the ticks: a new video keeps them running, so `duration` keeps
 // the previous video's value until the new metadata arrives. Every figure is in media seconds.

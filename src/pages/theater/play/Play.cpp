@@ -23,6 +23,7 @@ Play::Play() {
     attachEvent(VideoEventType::VIDEO_STARTED, this, &Play::running, EventTarget::STAGE);
     attachEvent(VideoEventType::VIDEO_RESUMED, this, &Play::running, EventTarget::STAGE);
     attachEvent(VideoEventType::VIDEO_PAUSED, this, &Play::halted, EventTarget::STAGE);
+    attachEvent(VideoEventType::VIDEO_STOPED, this, &Play::halted, EventTarget::STAGE);
     attachEvent(VideoEventType::PLAY_VIDEO_COMPLETED, this, &Play::halted, EventTarget::STAGE);
     attachEvent(PinEventType::SELECT, this, &Play::pinSelected, "play");
     attachEvent(PinEventType::UNSELECT, this, &Play::pinUnselected, "play");

@@ -3,7 +3,8 @@
 //
 //   "thtr4" ............ "time" shows the position and the duration, HH:MM:SS / HH:MM:SS
 //   "thtr3", "thtr11" .. the pin shows the pause picture (the video runs)
-//   "thtr9", "thtr6" ... the pin shows the play picture
+//   "thtr9", "thtr5", "thtr6" ... the pin shows the play picture (paused, stopped short of
+//                                 the end or at it; a failed stream ends with "thtr5")
 //   the pupil selects the pin: "thtr10" (resume); unselects it: "thtr8" (pause)
 
 #include "orvex/events/OVEvent.h"

@@ -11,7 +11,9 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "orvex/ui/elements/pin/Pin.h"
 #include "pages/theater/movie/TheaterStage.h"
 
 namespace theater_test {
@@ -121,6 +123,31 @@ TEST_F(PlayerFailureTest, AServerGoneInTheMiddleShowsThePopupAndWhatArrivedPlays
     const std::size_t mark = heard.size();
     click(find("quality_2"));
     EXPECT_EQ(first("thtr2", mark)->a.toText(), "cut");
+}
+
+TEST_F(PlayerFailureTest, ThePlayPinShowsPlayOverAFailedStream) {
+    const std::string broken[] = {"http://127.0.0.1:" + std::to_string(refusingPort()) + "/lesson.mp4",
+                                  http.url("/q3/no-such-lesson.mp4"), http.url("/plan.mp4"),
+                                  http.url("/gone.mp4")};
+    std::vector<VideoSpec> videos{{"good"}};
+    for (std::size_t i = 0; i < std::size(broken); ++i)
+        videos.push_back({"bad" + std::to_string(i), Lesson::Short, 2, broken[i]});
+    topic(videos);
+    turnIn();
+    auto* pin = find<orvex::ui::elements::pin::Pin>("play");
+    ASSERT_NE(pin, nullptr);
+    for (std::size_t i = 0; i < std::size(broken); ++i) {
+        SCOPED_TRACE(broken[i]);
+        send("thtr1", "good");
+        ASSERT_TRUE(pump([&] { return pin->selected(); })) << "the good video runs";
+        const std::size_t mark = heard.size();
+        send("thtr1", "bad" + std::to_string(i));
+        ASSERT_TRUE(pump([&] { return popupText() == "视频加载失败"; }));
+        // What arrived of a broken download plays out first.
+        ASSERT_TRUE(pumpUntilHeard("thtr5", mark)) << testing::PrintToString(typesFrom(mark));
+        EXPECT_FALSE(pin->selected());
+        ASSERT_TRUE(pump([&] { return popupText().empty(); }));
+    }
 }
 
 TEST_F(PlayerFailureTest, AStallKeepsTheBusyIconWithoutAPopup) {

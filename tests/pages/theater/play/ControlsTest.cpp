@@ -120,6 +120,10 @@ TEST_F(ControlsTest, ThePlayPinFollowsTheVideoAndSendsItsRequests) {
     EXPECT_TRUE(pin->selected());
     notify("thtr6", 10.0, 10, 1000);
     EXPECT_FALSE(pin->selected());
+    // Stopped short of the end (a broken download played out, an address that failed).
+    notify("thtr3");
+    notify("thtr5", 4.0, 10, 1000);
+    EXPECT_FALSE(pin->selected());
     std::size_t mark = heard.size();
     click(pin);
     EXPECT_EQ(typesFrom(mark), std::vector<std::string>{"thtr10"});
