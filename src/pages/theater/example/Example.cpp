@@ -27,11 +27,36 @@ Example::Example() {
                   });
 }
 
+namespace {
+
+// Where the path of an address begins: after "scheme:" and, when "//" follows (or the
+// address starts with it), after the authority (host, port, user), which has points of
+// its own. `address` ends before any query or fragment.
+std::size_t examplePathStart(std::string_view address) {
+    std::size_t start = 0;
+    const std::size_t colon = address.find(':');
+    const std::size_t slash = address.find('/');
+    if (colon != std::string_view::npos && colon > 0 && (slash == std::string_view::npos || colon < slash))
+        start = colon + 1;
+    if (address.substr(start, 2) != "//")
+        return start;
+    const std::size_t path = address.find('/', start + 2);
+    return path == std::string_view::npos ? address.size() : path;
+}
+
+}  // namespace
+
 std::string Example::getPictureURL(const std::string& first, int index) {
     if (index <= 0)
         return first;
-    const auto dot = first.rfind('.');
-    if (dot == std::string::npos)
+    // Only the last segment of the path names the picture file: the host, earlier
+    // folders, the query and the fragment may all hold points.
+    const std::string_view path = std::string_view(first).substr(0, first.find_first_of("?#"));
+    const std::size_t start = examplePathStart(path);
+    const std::size_t slash = path.rfind('/');
+    const std::size_t segment = slash == std::string_view::npos || slash < start ? start : slash + 1;
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || dot < segment)
         return first;
     return first.substr(0, dot) + " (" + std::to_string(index + 1) + ")" + first.substr(dot);
 }

@@ -15,8 +15,9 @@
 //   "exma2" (stage) ... removed at once (another example is due)
 //
 // Page i (from 0) of an example: the first page's address, with " (i+1)" put before
-// its last "." for i > 0 (q.png, q (2).png, q (3).png); an address without "." is
-// used as it stands.
+// the last "." of its path's last segment for i > 0 (q.png, q (2).png, q (3).png;
+// ".../q.png?v=1.2" gives ".../q (2).png?v=1.2"); a last segment without "." leaves
+// the address as it stands.
 
 #include <string>
 #include <string_view>

@@ -22,17 +22,34 @@ using pages::theater::example::Example;
 
 constexpr const char* SAMPLE = "Course/GetSampleQuestion";
 
-TEST(ExamplePictureURL, LaterPagesCarryTheirNumberBeforeTheLastPoint) {
+TEST(ExamplePictureURL, LaterPagesCarryTheirNumberBeforeTheLastPointOfTheLastPathSegment) {
     struct Case {
         const char* first;
         int index;
         const char* expected;
     };
-    for (const Case& c : {Case{"http://h.cn/e/q.png", 0, "http://h.cn/e/q.png"},
-                          Case{"http://h.cn/e/q.png", 1, "http://h.cn/e/q (2).png"},
-                          Case{"http://h.cn/e/q.png", 2, "http://h.cn/e/q (3).png"},
-                          Case{"q.v1.jpg", 1, "q.v1 (2).jpg"},
-                          Case{"picture", 3, "picture"}})
+    for (const Case& c : {
+             Case{"http://h.cn/e/q.png", 0, "http://h.cn/e/q.png"},
+             Case{"http://h.cn/e/q.png", 1, "http://h.cn/e/q (2).png"},
+             Case{"http://h.cn/e/q.png", 2, "http://h.cn/e/q (3).png"},
+             Case{"q.v1.jpg", 1, "q.v1 (2).jpg"},
+             Case{"pages/q.png", 1, "pages/q (2).png"},
+             // Points of the host, of earlier segments, of the query or the fragment do not count.
+             Case{"http://h.cn/e/q", 1, "http://h.cn/e/q"},
+             Case{"http://h.cn/e.d/q", 1, "http://h.cn/e.d/q"},
+             Case{"http://h.cn", 1, "http://h.cn"},
+             Case{"http://h.cn/", 1, "http://h.cn/"},
+             Case{"//h.cn/q", 1, "//h.cn/q"},
+             Case{"http://h.cn?v=1.2", 1, "http://h.cn?v=1.2"},
+             Case{"http://h.cn/e/q.png?v=1.2", 1, "http://h.cn/e/q (2).png?v=1.2"},
+             Case{"http://h.cn/e/q?v=1.2", 1, "http://h.cn/e/q?v=1.2"},
+             Case{"http://h.cn/e/q.png#p.3", 1, "http://h.cn/e/q (2).png#p.3"},
+             Case{"http://h.cn/e/q#p.3", 1, "http://h.cn/e/q#p.3"},
+             Case{"http://h.cn/e/q.png?a=b/c.d#x/y.z", 2, "http://h.cn/e/q (3).png?a=b/c.d#x/y.z"},
+             Case{"http://u@h.cn:8080/q.jpeg", 1, "http://u@h.cn:8080/q (2).jpeg"},
+             Case{"picture", 3, "picture"},
+             Case{"", 1, ""},
+         })
         EXPECT_EQ(Example::getPictureURL(c.first, c.index), c.expected) << c.first << " " << c.index;
 }
 
