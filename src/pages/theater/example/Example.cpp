@@ -1,10 +1,15 @@
 #include "pages/theater/example/Example.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "common/courseTable/CourseFields.h"
 #include "common/exercising/TemplateMaker.h"
 #include "events/ExampleEventType.h"
 #include "events/FadingEventType.h"
 #include "orvex/events/ButtonEventType.h"
 #include "orvex/events/EventTarget.h"
+#include "orvex/events/FileEventType.h"
 #include "orvex/factory/Factory.h"
 #include "orvex/ui/elements/label/Label.h"
 #include "orvex/ui/elements/picture/Picture.h"
@@ -19,12 +24,12 @@ Example::Example() {
     onAfterCreateChildren(this, &Example::childrenCreated);
     attachEvent(orvex::events::ButtonEventType::CLICK, this, &Example::clicked);
     attachEvent(events::ExampleEventType::TIME_OUT, this, &Example::timedOut);
-    attachEvent(events::ExampleEventType::CLOSE, this, &Example::otherExampleDue, orvex::events::EventTarget::STAGE);
+    attachEvent(events::ExampleEventType::CLOSE, this, &Example::otherExampleDue,
+                orvex::events::EventTarget::STAGE);
     attachEvent(events::FadingEventType::FADE_OUT_COMPLETED, this, &Example::fadedOut);
     bindDataInput(std::string(PROVIDER),
-                  [this](const orvex::ui::elements::element::DataBinding::Answer& answer, const std::string&) {
-                      answered(answer);
-                  });
+                  [this](const orvex::ui::elements::element::DataBinding::Answer& answer,
+                         const std::string&) { answered(answer); });
 }
 
 namespace {
@@ -94,8 +99,10 @@ void Example::answered(const orvex::ui::elements::element::DataBinding::Answer& 
         leave();
         return;
     }
-    auto count = entry->find("ImageCount");
-    count_ = count != entry->end() && count->is_number() ? count->get<int>() : 0;
+    // A count below one (or none) still leaves the first page to show.
+    count_ = static_cast<int>(
+        std::clamp<long long>(common::courseTable::CourseFields::integer(*entry, "ImageCount"), 1,
+                              std::numeric_limits<int>::max()));
     auto address = entry->find("ExerciseContentsImageURL");
     first_ = address != entry->end() && address->is_string() ? address->get<std::string>() : std::string();
     index_ = 0;
@@ -105,8 +112,15 @@ void Example::answered(const orvex::ui::elements::element::DataBinding::Answer& 
 void Example::showPage() {
     if (auto* label = dynamic_cast<orvex::ui::elements::label::Label*>(findChild(INDEX)))
         label->setText(std::to_string(index_ + 1) + " / " + std::to_string(count_));
+    const std::string address = getPictureURL(first_, index_);
+    if (address.empty()) {
+        // The picture would quietly load nothing and the countdown would never start:
+        // report the load as failed, so the pupil can continue after the countdown.
+        sendEvent(orvex::events::FileEventType::LOAD_FILE_ERROR, true);
+        return;
+    }
     if (auto* picture = dynamic_cast<orvex::ui::elements::picture::Picture*>(findChild(PICTURE)))
-        picture->loadURLContent(getPictureURL(first_, index_));
+        picture->loadURLContent(address);
 }
 
 void Example::clicked(orvex::events::OVEvent& event) {

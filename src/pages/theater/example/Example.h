@@ -4,10 +4,13 @@
 //
 //   children created .. "getSampleQuestion" {ExerciseIDList: its questionID} (cache
 //                       allowed, answer to this page only); fades in
-//   answer ............ first entry of ExerciseDetailList: ImageCount pages, the first
-//                       at ExerciseContentsImageURL; "index" shows "1 / n"; the picture
-//                       loads the first page. No entry: the example ends at once, as
-//                       by the continue button (nothing to show, no countdown)
+//   answer ............ first entry of ExerciseDetailList: ImageCount pages (a number or
+//                       a numeric text; below 1, or none, reads as 1), the first at
+//                       ExerciseContentsImageURL; "index" shows "1 / n"; the picture
+//                       loads the first page. An address that is empty, missing or no
+//                       text counts as a failed load: the page sends "fl3" itself, so the
+//                       countdown starts. No entry: the example ends at once, as by the
+//                       continue button (nothing to show, no countdown)
 //   "next" / "prev" ... one page on / back within 1..n (label and picture follow)
 //   "exma4" ........... the countdown goes, the continue button comes
 //   "continue" ........ once: the current example is cleared, "exma3" (bubbling: the

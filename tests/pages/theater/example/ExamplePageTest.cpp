@@ -56,24 +56,40 @@ TEST(ExamplePictureURL, LaterPagesCarryTheirNumberBeforeTheLastPointOfTheLastPat
 class ExamplePages : public ::testing::Test {
 protected:
     ExamplePages() {
-        auto example = std::make_shared<ExampleData>();
-        example->movieID = "m1";
-        example->questionID = 55;
-        example->time = 12;
-        ExampleTable::instance()->setCurrentExample(example);
+        makeCurrent(55);
         bed.listen({"exma3", "exma4"});
         bed.stage.addEventListener("fl2", [this](platform::display::Event&) {
             if (!loadedAt)
                 loadedAt = bed.loop.now();
             ++loads;
         });
+        bed.stage.addEventListener("fl3", [this](platform::display::Event&) {
+            if (!loadedAt)
+                loadedAt = bed.loop.now();
+        });
+    }
+
+    // A question of its own keeps the response cache from answering for an earlier one.
+    static void makeCurrent(int questionID) {
+        auto example = std::make_shared<ExampleData>();
+        example->movieID = "m1";
+        example->questionID = questionID;
+        example->time = 12;
+        ExampleTable::instance()->setCurrentExample(example);
+    }
+    // The example page for the question `questionID`, answered with this one entry.
+    Example* openWith(int questionID, const Json& entry) {
+        makeCurrent(questionID);
+        bed.server.answer(SAMPLE, ok({{"ExerciseDetailList", Json::array({entry})}}));
+        return dynamic_cast<Example*>(bed.create(Example::TEMPLATE, bed.document));
     }
 
     // The example page for an example of `pages` pictures, once its first picture has arrived.
     Example* open(int pages) {
-        bed.server.answer(SAMPLE, ok({{"ExerciseDetailList",
-                                       Json::array({{{"ImageCount", pages},
-                                                     {"ExerciseContentsImageURL", bed.server.page("q.png")}}})}}));
+        bed.server.answer(SAMPLE,
+                          ok({{"ExerciseDetailList",
+                               Json::array({{{"ImageCount", pages},
+                                             {"ExerciseContentsImageURL", bed.server.page("q.png")}}})}}));
         auto* page = dynamic_cast<Example*>(bed.create(Example::TEMPLATE, bed.document));
         EXPECT_NE(page, nullptr);
         EXPECT_TRUE(bed.runUntil([&] { return loadedAt != 0; }));
@@ -84,7 +100,9 @@ protected:
     }
     std::string countdown(Example* page) {
         auto* counter = page->findChild("time");
-        return counter ? dynamic_cast<orvex::ui::elements::label::Label*>(counter->findChild("time"))->getText() : "-";
+        return counter
+                   ? dynamic_cast<orvex::ui::elements::label::Label*>(counter->findChild("time"))->getText()
+                   : "-";
     }
     // A click on the button, then until the pictures asked for have arrived.
     void press(Example* page, const char* button) {
@@ -126,7 +144,8 @@ TEST_F(ExamplePages, ThreePagesAreLeafedThroughWithinTheirBounds) {
     press(page, "prev");
     EXPECT_EQ(index(page), "2 / 3");
     ASSERT_TRUE(bed.runUntil([&] { return bed.server.fetched().size() == 4; }));
-    EXPECT_EQ(bed.server.fetched(), (std::vector<std::string>{"q.png", "q (2).png", "q (3).png", "q (2).png"}));
+    EXPECT_EQ(bed.server.fetched(),
+              (std::vector<std::string>{"q.png", "q (2).png", "q (3).png", "q (2).png"}));
 }
 
 TEST_F(ExamplePages, TheContinueButtonComesElevenSecondsAfterTheFirstPictureAndResumesTheVideo) {
@@ -164,9 +183,10 @@ TEST_F(ExamplePages, TheContinueButtonComesElevenSecondsAfterTheFirstPictureAndR
 }
 
 TEST_F(ExamplePages, AFailedPictureStartsTheCountdownAsWell) {
-    bed.server.answer(SAMPLE, ok({{"ExerciseDetailList",
-                                   Json::array({{{"ImageCount", 1},
-                                                 {"ExerciseContentsImageURL", bed.server.media("none.png")}}})}}));
+    bed.server.answer(SAMPLE,
+                      ok({{"ExerciseDetailList",
+                           Json::array({{{"ImageCount", 1},
+                                         {"ExerciseContentsImageURL", bed.server.media("none.png")}}})}}));
     auto* page = dynamic_cast<Example*>(bed.create(Example::TEMPLATE, bed.document));
     ASSERT_NE(page, nullptr);
     auto* counter = dynamic_cast<pages::theater::example::TimeCounter*>(page->findChild("time"));
@@ -175,6 +195,73 @@ TEST_F(ExamplePages, AFailedPictureStartsTheCountdownAsWell) {
     ASSERT_TRUE(bed.runUntil([&] { return counter->counting(); }));
     bed.loop.advance(11000);
     EXPECT_NE(page->findChildDeeply("continue"), nullptr);
+}
+
+TEST_F(ExamplePages, AnUnusablePictureAddressCountsAsAFailedLoad) {
+    struct Case {
+        const char* name;
+        Json entry;
+    };
+    const std::vector<Case> cases{
+        {"empty", {{"ImageCount", 1}, {"ExerciseContentsImageURL", ""}}},
+        {"missing", {{"ImageCount", 1}}},
+        {"null", {{"ImageCount", 1}, {"ExerciseContentsImageURL", nullptr}}},
+        {"number", {{"ImageCount", 1}, {"ExerciseContentsImageURL", 7}}},
+        {"ok", {{"ImageCount", 1}, {"ExerciseContentsImageURL", bed.server.page("q.png")}}},
+    };
+    int question = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadedAt = 0;
+        Example* page = openWith(++question, c.entry);
+        ASSERT_NE(page, nullptr);
+        platform::WeakRef<Example> watched(page);
+        auto* counter = dynamic_cast<pages::theater::example::TimeCounter*>(page->findChild("time"));
+        ASSERT_NE(counter, nullptr);
+        ASSERT_TRUE(bed.runUntil([&] { return loadedAt != 0; }));
+        EXPECT_TRUE(counter->counting());
+        EXPECT_EQ(index(page), "1 / 1");
+        bed.loop.advance(loadedAt + 10999 - bed.loop.now());
+        EXPECT_EQ(countdown(page), "0");
+        EXPECT_EQ(page->findChildDeeply("continue"), nullptr);
+        EXPECT_TRUE(bed.heard().empty());
+        bed.loop.advance(1);
+        EXPECT_EQ(bed.heard(), std::vector<std::string>{"exma4"});
+        Element* resume = page->findChildDeeply("continue");
+        ASSERT_NE(resume, nullptr);
+        bed.click(resume);
+        EXPECT_EQ(bed.heard(), std::vector<std::string>{"exma3"});
+        ASSERT_TRUE(bed.runUntil([&] { return !watched.get(); }));
+    }
+    // Only the usable address was fetched.
+    EXPECT_EQ(bed.server.fetched(), std::vector<std::string>{"q.png"});
+}
+
+TEST_F(ExamplePages, ThePageCountReadsNumericTextsAndIsAtLeastOne) {
+    struct Case {
+        const char* name;
+        Json count;  // null: no ImageCount at all
+        int pages;
+    };
+    const std::vector<Case> cases{{"text 3", "3", 3}, {"number 3", 3, 3},      {"0", 0, 1},
+                                  {"-2", -2, 1},      {"missing", nullptr, 1}, {"text x", "x", 1}};
+    int question = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json entry{{"ExerciseContentsImageURL", bed.server.page("q.png")}};
+        if (!c.count.is_null())
+            entry["ImageCount"] = c.count;
+        Example* page = openWith(++question, entry);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(bed.runUntil([&] { return index(page) != "0 / 0"; }));
+        const std::string last = std::to_string(c.pages);
+        EXPECT_EQ(index(page), "1 / " + last);
+        // Next stops at the last page.
+        for (int i = 0; i < 4; ++i) bed.click(page->findChild("next"));
+        EXPECT_EQ(index(page), last + " / " + last);
+        page->removeFromStage();
+        bed.loop.runFrames(1);
+    }
 }
 
 TEST_F(ExamplePages, AnotherDueExampleRemovesThePageAtOnce) {
