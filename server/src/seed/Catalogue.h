@@ -23,6 +23,7 @@ struct Catalogue {
         int video = 0;                   // index of the video it belongs to
         int percent = 50;                // moment within the video; negative: in the pause before the video
         std::vector<std::string> pages;  // one text per picture page (one to three)
+        bool withoutPicture = false;     // served with an empty picture address, no page drawn
     };
     struct Video {
         std::string name;

@@ -329,6 +329,9 @@ Catalogue DemoCatalogue::build(const std::string& pupilName, const std::string& 
          {"第二单元 认识图形$第3课 认识长方形和正方形", {{"认识长方形和正方形", 16}}},
          {"第二单元 认识图形$第4课 认识三角形和圆", {}}},
         primaryArithmetic(11, 12), 6, pageCycle);
+    // A sample question without a picture address, as a faulty back office may serve one: the
+    // application still has to let the pupil continue (第3课, which no other journey plays).
+    math1.topics[2].examples.at(0).withoutPicture = true;
 
     Course chinese3 =
         course("小学三年级语文", "部编版", 3, "小学三年级", 1, "语文", "李芳", 0, 10, 4, "0xb5452f");

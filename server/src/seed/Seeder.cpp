@@ -146,8 +146,9 @@ void Seeder::seedCourse(const Catalogue::Course& plan, int position, Seeded& see
             exercise.position = static_cast<int>(e);
             exercise.id = store_.addExercise(exercise);
             std::string folder = exerciseFolder(exercise.id);
-            store_.setExercisePictures(exercise.id, folder + pageName(1), "", "");
-            for (std::size_t p = 0; p < examplePlan.pages.size(); ++p) {
+            store_.setExercisePictures(exercise.id, examplePlan.withoutPicture ? "" : folder + pageName(1),
+                                       "", "");
+            for (std::size_t p = 0; !examplePlan.withoutPicture && p < examplePlan.pages.size(); ++p) {
                 int page = static_cast<int>(p) + 1;
                 result.jobs.pictures.push_back(
                     PictureLayout::examplePage(folder + pageName(page), examplePlan.pages[p], page,

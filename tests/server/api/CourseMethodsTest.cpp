@@ -160,6 +160,7 @@ TEST_F(CourseMethodsTest, PlayXmlListsEachVideoWithItsQualitiesAndExamples) {
     std::set<std::string> fileNames;
     int intervals = 0;
     int examples = 0;
+    int withoutPicture = 0;
     std::set<std::int64_t> pageCounts;
     for (const auto& course : courses()) {
         for (const auto& topic : topics(course["CourseID"])) {
@@ -206,6 +207,12 @@ TEST_F(CourseMethodsTest, PlayXmlListsEachVideoWithItsQualitiesAndExamples) {
                     EXPECT_GE(pages, 1);
                     EXPECT_LE(pages, 3);
                     pageCounts.insert(pages);
+                    // One demo example is served without a picture address, on purpose.
+                    if (detail["ExerciseContentsImageURL"] == "") {
+                        ++withoutPicture;
+                        EXPECT_EQ(topic["TopicName"], "第二单元 认识图形$第3课 认识长方形和正方形");
+                        continue;
+                    }
                     EXPECT_TRUE(isMediaUrl(detail["ExerciseContentsImageURL"], "/q.png"));
                 }
             }
@@ -215,6 +222,7 @@ TEST_F(CourseMethodsTest, PlayXmlListsEachVideoWithItsQualitiesAndExamples) {
     }
     EXPECT_GT(intervals, 0);
     EXPECT_GT(examples, 20);
+    EXPECT_EQ(withoutPicture, 1);
     EXPECT_EQ(pageCounts, (std::set<std::int64_t>{1, 2, 3}));
     auto missing = server->call("Course/GetVideoPlayXml", {{"CourseID", 1}, {"TopicID", 999999}});
     EXPECT_EQ(missing["State"], 0);
