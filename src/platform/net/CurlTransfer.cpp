@@ -44,7 +44,7 @@ HttpFailure CurlTransfer::curlFailure(CURLcode code) {
     return HttpFailure{HttpFailure::Kind::Transport, static_cast<int>(code), curl_easy_strerror(code)};
 }
 
-bool CurlTransfer::prepare(const HttpTimeouts& timeouts, HttpFailure& failure) {
+bool CurlTransfer::prepare(const HttpTimeouts& timeouts, const std::string& trusted, HttpFailure& failure) {
     easy_ = curl_easy_init();
     if (easy_ == nullptr) {
         failure = curlFailure(CURLE_FAILED_INIT);
@@ -79,6 +79,11 @@ bool CurlTransfer::prepare(const HttpTimeouts& timeouts, HttpFailure& failure) {
     curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
     curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!trusted.empty()) {
+        // Added to the system's certificates, which curl still reads from their file.
+        curl_blob blob{const_cast<char*>(trusted.data()), trusted.size(), CURL_BLOB_COPY};
+        curl_easy_setopt(easy_, CURLOPT_CAINFO_BLOB, &blob);
+    }
     curl_easy_setopt(easy_, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, timeouts.connectMs);

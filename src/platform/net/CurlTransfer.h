@@ -26,9 +26,10 @@ public:
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
 
-    // Builds the easy handle (and opens the temporary file). On false, failure says why and
-    // the transfer must not be added to the multi handle.
-    bool prepare(const HttpTimeouts& timeouts, HttpFailure& failure);
+    // Builds the easy handle (and opens the temporary file); trusted holds PEM certificates
+    // trusted besides the system's. On false, failure says why and the transfer must not be
+    // added to the multi handle.
+    bool prepare(const HttpTimeouts& timeouts, const std::string& trusted, HttpFailure& failure);
 
     std::uint64_t id() const { return id_; }
     CURL* easy() const { return easy_; }

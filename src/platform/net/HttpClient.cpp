@@ -40,6 +40,10 @@ HttpTimeouts HttpClient::timeouts() const {
     return core_->timeouts;
 }
 
+void HttpClient::trustCertificates(std::string pem) {
+    core_->trustedCertificates = std::move(pem);
+}
+
 HttpTransfer HttpClient::fetchText(HttpRequest request, HttpHandlers handlers) {
     return HttpTransfer(core_, core_->start(std::move(request), BodyTarget::Text, {}, std::move(handlers)));
 }

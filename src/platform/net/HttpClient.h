@@ -11,8 +11,9 @@
 //                    (and abortable) until its handler runs.
 //
 // Every transfer follows redirects (http and https only), verifies TLS against the system's
-// certificates, gives up after the connect time-out or after receiving nothing for the stall
-// time-out, and reports an HTTP status of 400 and above as a failure.
+// certificates (and those the client was told to trust besides), gives up after the connect
+// time-out or after receiving nothing for the stall time-out, and reports an HTTP status of
+// 400 and above as a failure.
 //
 // NOTE: all members must be called on the loop thread; handlers run there too.
 
@@ -43,6 +44,11 @@ public:
     // Applies to transfers started afterwards.
     void setTimeouts(const HttpTimeouts& timeouts);
     HttpTimeouts timeouts() const;
+
+    // PEM certificates trusted besides the system's, for transfers started afterwards: a
+    // server with a certificate of its own making (a test's TLS server on 127.0.0.1).
+    // "" trusts the system's alone.
+    void trustCertificates(std::string pem);
 
     [[nodiscard]] HttpTransfer fetchText(HttpRequest request, HttpHandlers handlers);
     [[nodiscard]] HttpTransfer fetchBytes(HttpRequest request, HttpHandlers handlers);

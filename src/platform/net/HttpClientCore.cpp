@@ -56,7 +56,7 @@ std::uint64_t HttpClientCore::start(HttpRequest request, BodyTarget target, std:
     auto transfer = std::make_unique<CurlTransfer>(id, std::move(request), target, std::move(filePath),
                                                    std::move(handlers));
     HttpFailure failure;
-    const bool ready = !closed_ && transfer->prepare(timeouts, failure);
+    const bool ready = !closed_ && transfer->prepare(timeouts, trustedCertificates, failure);
     if (closed_) {
         failure = CurlTransfer::curlFailure(CURLE_FAILED_INIT);
     }

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 #include "platform/loop/Loop.h"
@@ -41,6 +42,7 @@ public:
     void shutdown();
 
     HttpTimeouts timeouts;
+    std::string trustedCertificates;  // PEM, besides the system's
     JsonWorker* jsonWorker = &JsonWorker::shared();
 
 private:

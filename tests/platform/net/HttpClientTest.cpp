@@ -1,8 +1,6 @@
 #include "platform/net/HttpClient.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
-#include <openssl/x509.h>
 #include <sys/resource.h>
 
 #include <atomic>
@@ -15,6 +13,7 @@
 #include "platform/loop/Loop.h"
 #include "platform/net/RawCaptureServer.h"
 #include "platform/net/TestHttpServer.h"
+#include "support/SelfSignedCertificate.h"
 
 using namespace platform;
 using namespace platform::net;
@@ -325,45 +324,39 @@ TEST_F(HttpClientTest, EveryFailureCarriesItsIdAndText) {
     }
 }
 
-// A certificate that no system store trusts.
-struct SelfSigned {
-    SelfSigned() {
-        key = EVP_EC_gen("P-256");
-        cert = X509_new();
-        X509_set_version(cert, 2);
-        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
-        X509_gmtime_adj(X509_getm_notBefore(cert), 0);
-        X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
-        X509_set_pubkey(cert, key);
-        X509_NAME* name = X509_get_subject_name(cert);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
-        X509_set_issuer_name(cert, name);
-        X509_sign(cert, key, EVP_sha256());
-    }
-    ~SelfSigned() {
-        X509_free(cert);
-        EVP_PKEY_free(key);
-    }
-    EVP_PKEY* key = nullptr;
-    X509* cert = nullptr;
-};
-
-TEST_F(HttpClientTest, RefusesAnUntrustedCertificate) {
-    SelfSigned identity;
-    nettest::TestHttpServer https(std::make_unique<httplib::SSLServer>(identity.cert, identity.key));
+TEST_F(HttpClientTest, RefusesAnUntrustedCertificateAndAcceptsOneItWasToldToTrust) {
+    test::SelfSignedCertificate identity;
+    nettest::TestHttpServer https(std::make_unique<httplib::SSLServer>(identity.cert(), identity.key()));
     https.server().Get("/secret", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("should not be read", "text/plain");
+        res.set_content("read over TLS", "text/plain");
     });
     https.start(true);
-    Outcome outcome;
-    HttpTransfer transfer = client.fetchText(
-        get("https://127.0.0.1:" + std::to_string(https.port()) + "/secret"), recordInto(outcome));
-    ASSERT_TRUE(runUntilEnded(outcome));
-    ASSERT_TRUE(outcome.failure);
-    EXPECT_EQ(outcome.failure->kind, HttpFailure::Kind::Transport);
-    EXPECT_EQ(outcome.failure->id, 60);
-    EXPECT_EQ(outcome.failure->text, "SSL peer certificate or SSH remote key was not OK");
+    https.server().set_keep_alive_max_count(1);  // stopping never waits for an idle connection
+    const std::string address = "https://127.0.0.1:" + std::to_string(https.port()) + "/secret";
+
+    Outcome refused;
+    HttpTransfer first = client.fetchText(get(address), recordInto(refused));
+    ASSERT_TRUE(runUntilEnded(refused));
+    ASSERT_TRUE(refused.failure);
+    EXPECT_EQ(refused.failure->kind, HttpFailure::Kind::Transport);
+    EXPECT_EQ(refused.failure->id, 60);
+    EXPECT_EQ(refused.failure->text, "SSL peer certificate or SSH remote key was not OK");
+
+    // Another certificate trusted is not this one.
+    test::SelfSignedCertificate other;
+    client.trustCertificates(other.pem());
+    Outcome stillRefused;
+    HttpTransfer second = client.fetchText(get(address), recordInto(stillRefused));
+    ASSERT_TRUE(runUntilEnded(stillRefused));
+    ASSERT_TRUE(stillRefused.failure);
+    EXPECT_EQ(stillRefused.failure->id, 60);
+
+    client.trustCertificates(identity.pem());
+    Outcome accepted;
+    HttpTransfer third = client.fetchText(get(address), recordInto(accepted));
+    ASSERT_TRUE(runUntilEnded(accepted));
+    ASSERT_TRUE(accepted.response) << (accepted.failure ? accepted.failure->text : "");
+    EXPECT_EQ(accepted.response->body, "read over TLS");
 }
 
 TEST_F(HttpClientTest, AbortEndsEveryCallbackAndLeavesNoFile) {
