@@ -9,6 +9,8 @@
 #include "orvex/factory/ClassRegistry.h"
 #include "orvex/ui/elements/picture/Picture.h"
 #include "orvex/ui/elements/radio/Radio.h"
+#include "platform/display/Bitmap.h"
+#include "support/MediaServer.h"
 
 namespace {
 
@@ -48,11 +50,15 @@ protected:
     // A sheet on the document showing a question of these options (no question picture
     // unless given).
     TestSheet* open(const Json& choices, const std::string& picture = {}) {
+        return open(choices, picture, bed.server.media("material/exercising/button/Sac@2x.png"),
+                    bed.server.media("material/exercising/button/Saw@2x.png"));
+    }
+    TestSheet* open(const Json& choices, const std::string& picture, const std::string& key,
+                    const std::string& explanation) {
         auto* sheet = dynamic_cast<TestSheet*>(bed.create(sheetTemplate, bed.document));
         EXPECT_NE(sheet, nullptr);
         if (sheet)
-            sheet->showQuestion(picture, choices, bed.server.media("material/exercising/button/Sac@2x.png"),
-                                bed.server.media("material/exercising/button/Saw@2x.png"));
+            sheet->showQuestion(picture, choices, key, explanation);
         return sheet;
     }
     Element* part(TestSheet* sheet, std::string_view name) const {
@@ -205,6 +211,38 @@ TEST_F(AnswerWidgets, TheKeyComesBeforeTheExplanationEachOnceAndInOrderBelowTheR
     const double pointerE = keyTop + key->height() + 20;
     EXPECT_DOUBLE_EQ(part(sheet, "pointerE")->y(), pointerE);
     EXPECT_DOUBLE_EQ(explanation->y(), pointerE + part(sheet, "pointerE")->height() + 20);
+}
+
+TEST_F(AnswerWidgets, KeyAndExplanationPicturesArriveOverHttpAndHttps) {
+    using test::MediaServer;
+    for (const auto scheme : {MediaServer::Scheme::Http, MediaServer::Scheme::Https}) {
+        MediaServer media(scheme);
+        media.trust(bed.client);
+        const std::string key = media.media("material/exercising/button/Sac@2x.png");
+        const std::string explanation = media.media("material/exercising/button/Saw@2x.png");
+        SCOPED_TRACE(key);
+        TestSheet* sheet = open(options({{"A", true}, {"B", false}}), {}, key, explanation);
+        ASSERT_NE(sheet, nullptr);
+        bed.click(row(sheet)->findChild("A"));
+        bed.click(part(sheet, "pointerK"));
+        bed.click(part(sheet, "pointerE"));
+        auto* keyImage = dynamic_cast<orvex::ui::elements::picture::Picture*>(part(sheet, "keyImage"));
+        auto* explanationImage =
+            dynamic_cast<orvex::ui::elements::picture::Picture*>(part(sheet, "explanationImage"));
+        ASSERT_NE(keyImage, nullptr);
+        ASSERT_NE(explanationImage, nullptr);
+        ASSERT_TRUE(bed.runUntil([&] {
+            return dynamic_cast<platform::display::Bitmap*>(keyImage->content()) &&
+                   dynamic_cast<platform::display::Bitmap*>(explanationImage->content());
+        }));
+        // Both shown at 1.3, the explanation laid out below the key.
+        EXPECT_NEAR(keyImage->height(), 64 * 2 * 1.3, 0.01);
+        EXPECT_NEAR(explanationImage->height(), 64 * 2 * 1.3, 0.01);
+        EXPECT_GT(explanationImage->y(), keyImage->y() + keyImage->height());
+        for (const auto& line : bed.traces)
+            EXPECT_EQ(line.find("Can't find definition"), std::string::npos) << line;
+        sheet->removeFromStage();
+    }
 }
 
 TEST_F(AnswerWidgets, ALateQuestionPictureMovesEverythingBelowItAndThePaperFollowsTheParts) {

@@ -16,6 +16,7 @@
 #include "pages/notepad/Clock.h"
 #include "pages/notepad/NotebookBed.h"
 #include "pages/notepad/Table.h"
+#include "support/MediaServer.h"
 
 namespace notebook_test {
 namespace {
@@ -126,6 +127,22 @@ TEST_F(NotebookPageTest, ALatePicturePushesDownOnlyTheRowsBelowItsCard) {
         if (line.rfind("ntp1", 0) == 0)
             arranged.push_back(line);
     EXPECT_EQ(arranged, (std::vector<std::string>{"ntp1 356"}));
+}
+
+TEST_F(NotebookPageTest, CardPicturesArriveOverHttpAndHttps) {
+    test::MediaServer plain(test::MediaServer::Scheme::Http);
+    test::MediaServer secure(test::MediaServer::Scheme::Https);
+    secure.trust(bed.client);
+    const std::string picture = "material/notepad/open/Button@2x.png";
+    bed.server.answer(QUESTIONS, ok(items({entry(1, "2015-08-22", "p", plain.media(picture)),
+                                           entry(2, "2015-08-22", "p", secure.media(picture))})));
+    ASSERT_NE(openPage(), nullptr);
+    ASSERT_TRUE(bed.runUntil(
+        [&] { return table->clips()[1]->height() != 200 && table->clips()[2]->height() != 200; }));
+    // Each picture (220 high at 1.3) makes its card 50 + 286 + 20 high.
+    EXPECT_EQ(rows(), (std::vector<std::string>{"D 2015年08月22日 @0", "C 1 @65 h356", "C 2 @446 h356"}));
+    for (const auto& line : bed.traces)
+        EXPECT_EQ(line.find("Can't find definition"), std::string::npos) << line;
 }
 
 TEST_F(NotebookPageTest, RevisingFromACardStartsAtTheLastEntryOfItsErrorIdInThatDay) {

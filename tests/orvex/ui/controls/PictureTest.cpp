@@ -9,6 +9,7 @@
 #include "platform/display/AnimatedBitmap.h"
 #include "platform/display/Bitmap.h"
 #include "platform/net/HttpClient.h"
+#include "support/MediaServer.h"
 
 namespace {
 
@@ -106,11 +107,31 @@ TEST_F(PictureStates, MissingAssetIsAnEmptyStateWithItsTrace) {
     EXPECT_NE(p->content(), nullptr);
 }
 
-TEST_F(PictureStates, SecureAddressIsReadAsAssetNames) {
-    Picture* p = make("width=\"\" height=\"\" content=\"https://example.org/a.png\"");
-    EXPECT_TRUE(bed.traced("Can't find definition named \"https://example.org/a.png\""));
-    EXPECT_EQ(LoadingQueue::instance().active(), nullptr);
-    EXPECT_EQ(p->numStates(), 1);
+TEST(PictureContent, AnAddressOfEitherWebSchemeIsOneRemotePictureAndAnythingElseAssetNames) {
+    struct Case {
+        const char* content;
+        bool address;
+    };
+    for (const Case& c :
+         {Case{"http://example.org/a.png", true}, Case{"https://example.org/a.png", true},
+          Case{"https://127.0.0.1:8443/media/q.png?v=2", true},
+          Case{" https://example.org/a.png", true},  // contained, not only at the start
+          Case{"material.download.check.Checked", false}, Case{"material.a;material.b", false},
+          Case{"", false}, Case{"https:/example.org/a.png", false}, Case{"ftp://example.org/a.png", false},
+          Case{"material.http.Picture", false}}) {
+        EXPECT_EQ(Picture::isAddress(c.content), c.address) << c.content;
+    }
+}
+
+TEST_F(PictureStates, AnAddressInContentMakesNoAssetStateAndNoTrace) {
+    for (const char* address : {"http://127.0.0.1:1/a.png", "https://127.0.0.1:1/a.png"}) {
+        Picture* p = make(std::string("width=\"\" height=\"\" content=\"") + address + "\"");
+        EXPECT_FALSE(bed.traced(std::string("Can't find definition named \"") + address + "\"")) << address;
+        EXPECT_EQ(p->numStates(), 0) << address;
+        EXPECT_TRUE(LoadingQueue::instance().active() && LoadingQueue::instance().active()->isFor(p))
+            << address;
+        p->removeFromStage();
+    }
 }
 
 class RemotePictures : public ::testing::Test {
@@ -151,6 +172,18 @@ TEST_F(RemotePictures, ContentAddressLoadsWithSizeScaleAndSmoothing) {
                       server.url("/png/40x30") + "\"");
     EXPECT_EQ(waitFor(1), (std::vector<std::string>{"fl2 100 60"}));
     EXPECT_TRUE(dynamic_cast<Bitmap*>(p->content())->smoothing());
+}
+
+TEST_F(RemotePictures, ContentAddressOverHttpsLoadsFromATrustedServer) {
+    test::MediaServer secure(test::MediaServer::Scheme::Https);
+    secure.trust(client);
+    Picture* p = make("width=\"\" height=\"\" content=\"" +
+                      secure.media("material/exercising/button/Sac@2x.png") + "\"");
+    const std::vector<std::string> heard = waitFor(1);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].rfind("fl2 ", 0), 0u) << heard[0];
+    EXPECT_NE(dynamic_cast<Bitmap*>(p->content()), nullptr);
+    EXPECT_GT(p->width(), 0);
 }
 
 TEST_F(RemotePictures, FailureSendsFl3AndKeepsWhatWasShown) {

@@ -44,8 +44,14 @@ Picture::~Picture() {
         LoadingQueue::instance().remove(this);
 }
 
+bool Picture::isAddress(std::string_view content) {
+    // Servers behind a TLS proxy send https addresses: both schemes are addresses.
+    return content.find("http://") != std::string_view::npos ||
+           content.find("https://") != std::string_view::npos;
+}
+
 void Picture::applyContent(const std::string& value) {
-    if (value.find("http://") != std::string::npos) {
+    if (isAddress(value)) {
         loadURLContent(value);
         return;
     }

@@ -2,7 +2,7 @@
 // The element that shows images (tag "Picture").
 //
 //   content ..... asset names separated by ";" (each one state, counted from 1),
-//                 or, when the text contains "http://", one remote picture
+//                 or, when the text contains "http://" or "https://", one remote picture
 //   goto ........ "a" or "a,b": state a; an animated state stopped at frame b
 //                 (without b it plays)
 //   smooth ...... exactly "true": remote pictures arriving later are smoothed
@@ -39,6 +39,8 @@ public:
     void showState(int state, int frame = NONE);
     // Queues a remote picture for this element; "" does nothing.
     void loadURLContent(const std::string& address);
+    // Whether a content value is a web address (one remote picture) rather than asset names.
+    static bool isAddress(std::string_view content);
 
     int numStates() const { return shelf_.size(); }
     // The state shown, from 1; 0 when none.
