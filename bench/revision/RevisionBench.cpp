@@ -21,12 +21,6 @@ constexpr int PUPILS = 500;
 constexpr int CAP = 15;
 constexpr std::uint64_t SEED = 20240304;
 
-struct Row {
-    const char* pupils;
-    const char* schedule;
-    Figures figures;
-};
-
 double reviewsPerQuestion(const Figures& f) {
     return double(f.reviews) / double(f.questions);
 }
