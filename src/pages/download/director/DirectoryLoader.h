@@ -4,7 +4,9 @@
 //
 // A file that cannot be read still counts as read: loading goes on with the next one,
 // and the completion callbacks run once the last file is done, so start-up never
-// waits for a broken file.
+// waits for a broken file. What a save interrupted by a crash left beside a task file
+// (the atomic write's "<file>.tmp-<pid>-<n>") is no task: it is removed, not read, so
+// the task is not read twice.
 
 #include <cstddef>
 #include <filesystem>
@@ -39,6 +41,8 @@ public:
     const std::filesystem::path& storageDirectory() const { return storage_; }
     // <storage directory>/director
     std::filesystem::path folder() const;
+    // True for the temporary name of a task file being saved ("task-1-2.xml.tmp-4242-0").
+    static bool isUnfinishedSave(std::string_view fileName);
 
 protected:
     // One file has been read: its content as UTF-8 text.
