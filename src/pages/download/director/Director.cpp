@@ -11,6 +11,9 @@
 
 #include <pugixml.hpp>
 
+#include "events/LoadEventType.h"
+#include "orvex/events/OVEvent.h"
+#include "platform/WeakRef.h"
 #include "platform/fs/Files.h"
 #include "platform/loop/Loop.h"
 #include "platform/system/Trace.h"
@@ -79,7 +82,12 @@ std::shared_ptr<Director::LoadingTask> Director::createTask(int courseID, int to
     auto task =
         std::make_shared<LoadingTask>(std::move(course), courseID, topicID, path, picture, created, loader_);
     task->setFile(taskFile(courseID, topicID));
+    task->setFinished([director = platform::WeakRef<Director>(this)] {
+        if (Director* owner = director.get())
+            owner->announce();
+    });
     tasks_.push_back(task);
+    announce();
     return task;
 }
 
@@ -107,10 +115,17 @@ void Director::deleteTask(const std::shared_ptr<LoadingTask>& task) {
         tasks_.erase(it);
     held->earse();
     held->destroy();
+    announce();
     if (!held->file().empty())
         if (auto removed = platform::fs::removeFile(held->file()); !removed)
             platform::system::trace("download: can't delete the task file " + held->file().string() + ": " +
                                     removed.error().message);
+}
+
+void Director::announce() {
+    orvex::events::OVEvent changed(std::string(events::LoadEventType::TASKS_CHANGED), false,
+                                   static_cast<int>(tasks_.size()));
+    dispatchEvent(changed);
 }
 
 std::filesystem::path Director::taskFile(int courseID, int topicID) const {

@@ -11,6 +11,10 @@
 //                                   stopped, its file deleted (so it does not come back
 //                                   at the next start); its videos stay in "videos/"
 //
+// After a task was created (also when read at start-up), deleted, or finished
+// downloading, the director sends "dlod5" (TASKS_CHANGED, the number of tasks) on itself,
+// not bubbling: views of the list (the side bar's download button) listen on it.
+//
 // A new task takes its version, grade and subject from the course last opened: the
 // course source (set by the application to read its global state "gb2" to "gb4";
 // until then, or before any course was opened, none, 0 and 0).
@@ -67,6 +71,7 @@ protected:
 
 private:
     static std::int64_t now();
+    void announce();
 
     FileLoader* loader_;
     CourseSource courseSource_;

@@ -15,12 +15,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/WeakRef.h"
+#include "platform/display/EventDispatcher.h"
 #include "platform/fs/AsyncRead.h"
 
 namespace pages::download::director {
 
-class DirectoryLoader : public platform::WeakReferenceable {
+class DirectoryLoader : public platform::display::EventDispatcher {
 public:
     using Done = std::function<void()>;
 

@@ -65,7 +65,8 @@ bool LocalVideo::isWhole(const stdfs::path& file) {
     std::array<unsigned char, 8> header{};
     if (!in.read(reinterpret_cast<char*>(header.data()), std::streamsize(std::min<std::uint64_t>(size, 8))))
         return false;
-    const bool isoMedia = size >= 8 && header[4] == 'f' && header[5] == 't' && header[6] == 'y' && header[7] == 'p';
+    const bool isoMedia =
+        size >= 8 && header[4] == 'f' && header[5] == 't' && header[6] == 'y' && header[7] == 'p';
     return !isoMedia || wholeBoxes(in, size);
 }
 

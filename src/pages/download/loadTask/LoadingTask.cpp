@@ -52,16 +52,16 @@ void LoadingTask::detachTarget(Element* element) {
 
 void LoadingTask::toggle() {
     switch (status_) {
-    case READY:
-    case ERROR:
-        load();
-        break;
-    case WAIT:
-    case LOADING:
-        stopLoading();
-        break;
-    default:
-        break;
+        case READY:
+        case ERROR:
+            load();
+            break;
+        case WAIT:
+        case LOADING:
+            stopLoading();
+            break;
+        default:
+            break;
     }
 }
 
@@ -144,10 +144,16 @@ void LoadingTask::changedVideoToLoading(double ratio) {
 
 void LoadingTask::changedVideoToLoaded() {
     if (auto saved = saveToFile(); !saved)
-        platform::system::trace("download: can't save the task " + file_.string() + ": " + saved.error().message);
+        platform::system::trace("download: can't save the task " + file_.string() + ": " +
+                                saved.error().message);
     if (countLoaded() >= int(videos().size())) {
         status_ = LOADED;
         tell("100");
+        if (finished_) {
+            // A copy: the call may delete the task.
+            const auto finished = finished_;
+            finished();
+        }
     }
 }
 

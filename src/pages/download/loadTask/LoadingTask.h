@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -102,6 +103,9 @@ public:
     // Replaces the task's file with toXML() in one atomic step.
     platform::Result<void> saveToFile() const;
 
+    // Called each time the task becomes LOADED by a download (the director announces it).
+    void setFinished(std::function<void()> finished) { finished_ = std::move(finished); }
+
     void changedVideoToWait() override;
     void changedVideoToLoading(double ratio) override;
     void changedVideoToLoaded() override;
@@ -124,6 +128,7 @@ private:
     std::filesystem::path file_;
     FileLoader* loader_;
     platform::WeakRef<Element> target_;
+    std::function<void()> finished_;
 };
 
 }  // namespace pages::download::loadTask
