@@ -26,18 +26,18 @@ struct Ratio {
 
 TEST(LoadingTaskRatio, TextHasOneDecimalTruncatedAndFourCharacters) {
     const std::vector<Ratio> cases = {
-        {0.5, 1, 4, "37.5"},      // int(1000 * 1.5 / 4) / 10
-        {0.002, 0, 3, "00.0"},    // v = 0
-        {0.01, 0, 3, "0.30"},     // v = 0.3: two significant digits
-        {0.015, 0, 1, "01.5"},    //
-        {0.06, 1, 20, "05.3"},    // v = 5.3
-        {0.05, 0, 1, "05.0"},     // v = 5
-        {0.456, 0, 1, "45.6"},    //
-        {0.1, 0, 1, "10.0"},      //
-        {0.9999, 0, 1, "99.9"},   // truncated, never rounded up
-        {1, 4, 4, "100"},         // a ratio of 1 counts only the loaded videos
-        {1, 1, 4, "25.0"},        //
-        {0, 0, 0, "00.0"},        // no video
+        {0.5, 1, 4, "37.5"},     // int(1000 * 1.5 / 4) / 10
+        {0.002, 0, 3, "00.0"},   // v = 0
+        {0.01, 0, 3, "0.30"},    // v = 0.3: two significant digits
+        {0.015, 0, 1, "01.5"},   //
+        {0.06, 1, 20, "05.3"},   // v = 5.3
+        {0.05, 0, 1, "05.0"},    // v = 5
+        {0.456, 0, 1, "45.6"},   //
+        {0.1, 0, 1, "10.0"},     //
+        {0.9999, 0, 1, "99.9"},  // truncated, never rounded up
+        {1, 4, 4, "100"},        // a ratio of 1 counts only the loaded videos
+        {1, 1, 4, "25.0"},       //
+        {0, 0, 0, "00.0"},       // no video
         {std::numeric_limits<double>::quiet_NaN(), 2, 4, "50.0"},
         {-0.5, 0, 2, "00.0"},
     };
@@ -98,11 +98,12 @@ TEST(LoadingTaskSave, TimeBeyond32BitsAndEscapesSurviveTheSavedForm) {
     LoadingTask task({}, 7, 8, "数学$第一单元$1 & <2>", "http://h/p.png?a=1&b=\"2\"", 99999999999);
     task.addVideo("http://h/a.mp4?x=1&y=2", Video::LOADED);
     task.addVideo("http://h/b.mp4", Video::READY);
-    EXPECT_EQ(task.toXML(),
-              "<task courseid=\"7\" topicid=\"8\" path=\"数学$第一单元$1 &amp; &lt;2>\" "
-              "picture=\"http://h/p.png?a=1&amp;b=&quot;2&quot;\" time=\"99999999999\"><ignore/>"
-              "<video url=\"http://h/a.mp4?x=1&amp;y=2\" status=\"3\"/><video url=\"http://h/b.mp4\" status=\"0\"/>"
-              "</task>");
+    EXPECT_EQ(
+        task.toXML(),
+        "<task courseid=\"7\" topicid=\"8\" path=\"数学$第一单元$1 &amp; &lt;2>\" "
+        "picture=\"http://h/p.png?a=1&amp;b=&quot;2&quot;\" time=\"99999999999\"><ignore/>"
+        "<video url=\"http://h/a.mp4?x=1&amp;y=2\" status=\"3\"/><video url=\"http://h/b.mp4\" status=\"0\"/>"
+        "</task>");
 }
 
 struct Name {
