@@ -82,6 +82,7 @@ std::shared_ptr<Director::LoadingTask> Director::createTask(int courseID, int to
     auto task =
         std::make_shared<LoadingTask>(std::move(course), courseID, topicID, path, picture, created, loader_);
     task->setFile(taskFile(courseID, topicID));
+    task->setFiles(&files_);
     task->setFinished([director = platform::WeakRef<Director>(this)] {
         if (Director* owner = director.get())
             owner->announce();
@@ -128,6 +129,20 @@ void Director::announce() {
     dispatchEvent(changed);
 }
 
+void Director::allTasksRead() {
+    // All contested claims first: unloading one would leave the other uncontested.
+    std::vector<std::pair<std::shared_ptr<LoadingTask>, LoadingTask::VideoList>> contested;
+    for (const auto& task : tasks_) {
+        LoadingTask::VideoList videos;
+        for (const auto& video : task->videos())
+            if (video->status() == loadTask::Video::LOADED && files_.contested(*video))
+                videos.push_back(video);
+        if (!videos.empty())
+            contested.emplace_back(task, std::move(videos));
+    }
+    for (const auto& [task, videos] : contested) task->unload(videos);
+}
+
 std::filesystem::path Director::taskFile(int courseID, int topicID) const {
     return folder() / ("task-" + std::to_string(courseID) + "-" + std::to_string(topicID) + ".xml");
 }
@@ -148,7 +163,9 @@ void Director::parseTask(const std::string& text, const std::filesystem::path& f
                    root.attribute("path").value(), root.attribute("picture").value(),
                    savedNumber<std::int64_t>(root.attribute("time")));
     for (const pugi::xml_node video : root.children("video")) {
-        task->addVideo(video.attribute("url").value(), savedNumber<int>(video.attribute("status")));
+        const std::string URL = video.attribute("url").value();
+        if (task->addVideo(URL, savedNumber<int>(video.attribute("status"))))
+            task->findVideo(URL)->readXML(video);
     }
     task->checkLoaded();
     task->setFile(file);

@@ -93,8 +93,10 @@ void DirectoryLoader::fileRead(platform::Result<std::string> content) {
         platform::system::trace("download: cannot read the task file " + file.string() + " (" +
                                 content.error().message + ")");
     }
-    if (last)
+    if (last) {
+        allTasksRead();
         finish();
+    }
 }
 
 void DirectoryLoader::finish() {

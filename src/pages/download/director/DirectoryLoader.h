@@ -47,6 +47,8 @@ public:
 protected:
     // One file has been read: its content as UTF-8 text.
     virtual void parseTask(const std::string& text, const std::filesystem::path& file) = 0;
+    // The last file has been parsed (before the done callbacks run).
+    virtual void allTasksRead() {}
 
 private:
     void readNext();

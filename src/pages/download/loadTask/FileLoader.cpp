@@ -34,7 +34,7 @@ std::filesystem::path FileLoader::folder() const {
 }
 
 std::filesystem::path FileLoader::fileOf(const Video& video) const {
-    return folder() / std::filesystem::path(video.name());
+    return folder() / std::filesystem::path(video.file().empty() ? video.name() : video.file());
 }
 
 bool FileLoader::isQueued(const Video* video) const {
@@ -144,7 +144,11 @@ void FileLoader::completed(platform::net::HttpResponse& response) {
     VideoRef video = current_;
     if (!video)
         return;
-    const std::filesystem::path file = fileOf(*video);
+    // The name is chosen now, among the files claimed at this moment: one address never
+    // replaces the file of another whose address ends alike.
+    const VideoCreator* task = video->task();
+    std::string name = task ? task->fileNameFor(*video) : video->name();
+    const std::filesystem::path file = folder() / std::filesystem::path(name);
     auto made = platform::fs::createDirectories(file.parent_path());
     auto moved = made ? platform::fs::rename(response.filePath, file) : made;
     if (!moved) {
@@ -152,6 +156,8 @@ void FileLoader::completed(platform::net::HttpResponse& response) {
         failed("can't write " + file.string() + ": " + moved.error().message);
         return;
     }
+    const auto size = platform::fs::fileSize(file);
+    video->setWritten(std::move(name), size ? size.value() : 0);
     // NOTE: the video stays current while its task hears of it, so a download asked for
     // meanwhile queues behind those already waiting.
     video->changeToLoaded();

@@ -10,8 +10,10 @@
 //                  report and then when the share changes by a thousandth or more;
 //                  without a total (a chunked body) received / (received + UNKNOWN_HALF),
 //                  which moves with the bytes and stays below the whole until the end
-//   completion ... the file is renamed into "videos/" + name (replacing one of that name),
-//                  LOADED; then the first queued video starts, else the loader is idle
+//   completion ... the file is renamed into "videos/" under the name its task chooses
+//                  (VideoFiles::nameFor; replacing a file of that name that no other
+//                  address claims), the video records it and becomes LOADED; then the
+//                  first queued video starts, else the loader is idle
 //   failure ...... (transport, HTTP status >= 400, a file that cannot be written) the video
 //                  is READY again, the task's other queued videos leave the queue and the
 //                  task is told it failed (ERROR); then the first queued video starts
@@ -72,7 +74,7 @@ public:
     bool isQueued(const Video* video) const;
     bool isIdle() const { return !current_; }
 
-    // <storage>/videos and the file a video is stored in.
+    // <storage>/videos and the file a video claims (by its name before it has one).
     std::filesystem::path folder() const;
     std::filesystem::path fileOf(const Video& video) const;
 

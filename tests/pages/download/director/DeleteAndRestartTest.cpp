@@ -67,6 +67,8 @@ TEST(DirectorRestart, UnfinishedSavedTaskFetchesOnlyWhatIsMissing) {
         << "<task courseid=\"3\" topicid=\"4\" path=\"C$T\" picture=\"\" time=\"4294967297000\"><ignore/>"
         << "<video url=\"" << bed.url("/v/1.mp4") << "\" status=\"3\"/>"
         << "<video url=\"" << bed.url("/v/2.mp4") << "\" status=\"2\"/></task>";
+    std::filesystem::create_directories(bed.videos());
+    std::ofstream(bed.videos() / "1.mp4") << "the first, downloaded before";
     Director director(bed.storage(), &bed.loader);
     loadAll(bed, director);
     ASSERT_EQ(director.tasks().size(), 1u);

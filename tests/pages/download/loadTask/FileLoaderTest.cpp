@@ -87,7 +87,8 @@ TEST_F(FileLoaderTest, TwoTasksDownloadOneVideoAtATimeInTheOrderAskedFor) {
               (std::set<std::string>{"director/task-1-1.xml", "director/task-1-2.xml", "videos/a1.mp4",
                                      "videos/a2.mp4", "videos/b1.mp4", "videos/b2.mp4"}))
         << "the partial files are gone";
-    EXPECT_NE(bed.read(bed.storage() / "director/task-1-2.xml").find(R"(status="3"/></task>)"),
+    EXPECT_NE(bed.read(bed.storage() / "director/task-1-2.xml")
+                  .find(R"(status="3" file="b2.mp4" size="10000"/></task>)"),
               std::string::npos);
     EXPECT_TRUE(bed.loader.isIdle());
 

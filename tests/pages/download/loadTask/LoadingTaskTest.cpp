@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "pages/download/loadTask/DownloadBed.h"
+#include "pages/download/loadTask/FileLoader.h"
 #include "pages/download/loadTask/LoadingTask.h"
 #include "pages/download/loadTask/Video.h"
+#include "support/TempDir.h"
 
 namespace {
 
 using download_test::View;
+using pages::download::loadTask::FileLoader;
 using pages::download::loadTask::LoadingTask;
 using pages::download::loadTask::Video;
 
@@ -46,8 +49,19 @@ TEST(LoadingTaskRatio, TextHasOneDecimalTruncatedAndFourCharacters) {
             << c.ratio << " with " << c.loaded << " of " << c.count;
 }
 
+// A loader of a storage folder of its own, whose "videos/" holds the files of the videos
+// that the tests make complete.
+struct Storage {
+    explicit Storage(std::initializer_list<const char*> files) {
+        for (const char* file : files) folder.write(std::string("videos/") + file, "downloaded");
+    }
+    test::TempDir folder;
+    FileLoader loader{folder.path()};
+};
+
 TEST(LoadingTaskView, AttachTellsAtOnceEarseResetsAndDetachForgets) {
-    LoadingTask task({}, 1, 2, "C$T", "p", 5);
+    Storage stored{"a.mp4"};
+    LoadingTask task({}, 1, 2, "C$T", "p", 5, &stored.loader);
     task.addVideo("http://h/a.mp4", Video::LOADED);
     task.addVideo("http://h/b.mp4", Video::READY);
     task.checkLoaded();
@@ -83,7 +97,8 @@ TEST(LoadingTaskView, ViewThatWentAwayIsNotTold) {
 }
 
 TEST(LoadingTaskView, ToggleOfCompleteTaskDoesNothing) {
-    LoadingTask task({}, 1, 2, "C$T", "p", 5);
+    Storage stored{"a.mp4"};
+    LoadingTask task({}, 1, 2, "C$T", "p", 5, &stored.loader);
     task.addVideo("http://h/a.mp4", Video::LOADED);
     task.checkLoaded();
     View view;

@@ -138,6 +138,7 @@ TEST_F(CopyTest, ExistingTaskShowsAtOnceAndAFailedOneStartsAgain) {
     auto task = bed.director.createTask(ChapterBed::COURSE, 11, "数学$第一单元$第一课", "");
     task->addVideo(bed.videoURL("a.mp4"), Video::LOADED);
     task->addVideo(bed.videoURL("missing.mp4"), Video::READY);
+    bed.storage.write("videos/a.mp4", "downloaded before");
     bed.open();
     bed.openPanel();
     ASSERT_EQ(copy()->task(), task);
