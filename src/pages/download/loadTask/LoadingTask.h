@@ -5,10 +5,12 @@
 //   status ....... READY 0, WAIT 1, LOADING 2, LOADED 3, ERROR 4; it follows the latest
 //                  report of any of its videos (changedVideoTo...)
 //   toggle ....... READY or ERROR: load; WAIT or LOADING: stopLoading; LOADED: nothing
-//   load ......... unless LOADING or LOADED, every video, in order, to the file loader
+//   load ......... (after checkFiles) unless LOADING or LOADED, every video, in order,
+//                  to the file loader
 //   stopLoading .. every video out of the file loader (READY)
 //   target ....... told every change: it sends "dlod1" to itself (not bubbling) with the
-//                  status and the ratio text; attachTarget tells it at once
+//                  status and the ratio text; attachTarget tells it at once (after
+//                  checkFiles)
 //   earse ........ the target shows READY "00.0"; the task itself is unchanged
 //   destroy ...... stopLoading, then the videos and the target are dropped
 //   checkFiles ... (also when a target attaches, on load, and when the player asks) a
