@@ -141,6 +141,12 @@ void DownloadBed::settle(int ms) {
     loop.runUntil([] { return false; }, ms);
 }
 
+bool DownloadBed::readTasks(pages::download::director::Director& into) {
+    bool done = false;
+    into.loadTasks([&] { done = true; });
+    return runUntil([&] { return done; });
+}
+
 std::set<std::string> DownloadBed::storedFiles() const {
     std::set<std::string> files;
     if (!std::filesystem::exists(storage()))

@@ -68,6 +68,8 @@ public:
     bool runUntil(const std::function<bool()>& done);
     // A few turns of real time, for anything late to arrive.
     void settle(int ms = 50);
+    // Reads the saved tasks of the storage folder into the director; whether it completed.
+    bool readTasks(pages::download::director::Director& into);
 
     std::filesystem::path videos() const { return storage() / "videos"; }
     std::filesystem::path storage() const { return root.path() / "storage"; }

@@ -44,11 +44,6 @@ protected:
     std::string savedVideo(const std::string& URL, int status, const std::string& record = "") {
         return "<video url=\"" + URL + "\" status=\"" + std::to_string(status) + "\"" + record + "/>";
     }
-    void loadAll(Director& director) {
-        bool done = false;
-        director.loadTasks([&] { done = true; });
-        ASSERT_TRUE(bed.runUntil([&] { return done; }));
-    }
     // What the player is given for the address, read: the file's bytes, or "stream".
     std::string played(const Director& director, const std::string& URL) {
         const std::string address = LocalVideo::addressOf(director, URL);
@@ -91,7 +86,7 @@ TEST_F(VideoFilesTest, AddressesEndingAlikeDownloadIntoFilesOfTheirOwnAndPlayFro
     const std::string saved = bed.read(second->file());
     EXPECT_NE(saved.find(R"(file="high-)"), std::string::npos) << saved;
     Director restarted(bed.storage(), &bed.loader);
-    loadAll(restarted);
+    ASSERT_TRUE(bed.readTasks(restarted));
     ASSERT_EQ(restarted.tasks().size(), 2u);
     for (const auto& [URL, bytes] : lessons)
         EXPECT_EQ(played(restarted, URL), bytes) << URL << " after a restart";
@@ -105,7 +100,7 @@ TEST_F(VideoFilesTest, AnOlderTaskFileWithoutTheRecordKeepsThePlainNameAndStaysW
     stdfs::create_directories(bed.videos());
     std::ofstream(bed.videos() / "lesson-1-high.mp4") << "the old download";
     std::ofstream(bed.videos() / "2.mp4") << "the second";
-    loadAll(bed.director);
+    ASSERT_TRUE(bed.readTasks(bed.director));
     ASSERT_EQ(bed.director.tasks().size(), 1u);
     auto task = bed.director.tasks()[0];
     View view;
@@ -127,7 +122,7 @@ TEST_F(VideoFilesTest, OlderTasksThatShareOneFileBothCountAsNotLoaded) {
     saveTask("bb.xml", savedVideo(bed.url("/c2/high.mp4"), Video::LOADED));
     stdfs::create_directories(bed.videos());
     std::ofstream(bed.videos() / "high.mp4") << videoBytes("/c2/high.mp4", 5000);
-    loadAll(bed.director);
+    ASSERT_TRUE(bed.readTasks(bed.director));
     ASSERT_EQ(bed.director.tasks().size(), 2u);
     for (const auto& task : bed.director.tasks()) {
         EXPECT_EQ(task->status(), LoadingTask::READY);
@@ -194,7 +189,7 @@ TEST_F(VideoFilesTest, TheRecordIsTrustedOnlyForAPlainNameAndTheSizeItWrote) {
         Director director(bed.storage(), &bed.loader);
         stdfs::remove_all(bed.storage() / "director");
         saveTask("t.xml", savedVideo(URL, Video::LOADED, c.record));
-        loadAll(director);
+        ASSERT_TRUE(bed.readTasks(director));
         ASSERT_EQ(director.tasks().size(), 1u) << c.what;
         EXPECT_EQ(played(director, URL), c.played) << c.what;
     }
