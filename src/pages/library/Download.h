@@ -1,8 +1,10 @@
 #pragma once
 // The download-list button (template library.Download), below the notebook button of
 // both side bars: its badge label "taskCount" shows how many download tasks the director
-// holds when the button is created; a click opens the download page forward. (The badge
-// is not called "number": the catalogue's counter beside the side bar has that name.)
+// holds, from the moment its children exist and after every change the director
+// announces ("dlod5": a task created, deleted or finished) while the button is on
+// screen; a click opens the download page forward. (The badge is not called "number":
+// the catalogue's counter beside the side bar has that name.)
 
 #include "orvex/ui/elements/element/Element.h"
 
@@ -17,6 +19,8 @@ public:
 
 private:
     void childrenCreated(orvex::events::OVEvent& event);
+    void tasksChanged(orvex::events::OVEvent& event);
+    void showCount();
     void clicked(orvex::events::OVEvent& event);
 };
 

@@ -100,6 +100,26 @@ TEST_F(DirectorTest, ReadsNestedFilesInListingOrderAndSkipsBrokenOnes) {
     EXPECT_EQ(loaded.tasks().size(), 3u);
 }
 
+TEST_F(DirectorTest, LeftoversOfAnInterruptedSaveAreRemovedNotRead) {
+    const std::string task = R"(<task courseid="1" topicid="2" path="C$T" picture="" time="5"/>)";
+    put("task-1-2.xml", task);
+    // What a crash between writing and renaming leaves beside the task file.
+    put("task-1-2.xml.tmp-4242-0", task);
+    put("deeper/task-3-4.xml.tmp-17-12", R"(<task courseid="3" topicid="4"/>)");
+    // Names that only look alike are task files like any other.
+    put("notes.tmp-a", R"(<task courseid="5" topicid="6"/>)");
+    put("x.tmp-1-2.xml", R"(<task courseid="7" topicid="8"/>)");
+
+    Director loaded(storage.path());
+    loadAll(loaded);
+    std::vector<std::pair<int, int>> ids;
+    for (const auto& read : loaded.tasks()) ids.emplace_back(read->courseID(), read->topicID());
+    EXPECT_EQ(ids, (std::vector<std::pair<int, int>>{{5, 6}, {1, 2}, {7, 8}}));
+    EXPECT_FALSE(std::filesystem::exists(storage.path() / "director" / "task-1-2.xml.tmp-4242-0"));
+    EXPECT_FALSE(std::filesystem::exists(storage.path() / "director" / "deeper" / "task-3-4.xml.tmp-17-12"));
+    EXPECT_TRUE(std::filesystem::exists(storage.path() / "director" / "task-1-2.xml"));
+}
+
 TEST_F(DirectorTest, SavedTaskFieldsAndDefaults) {
     auto task = loadOne(
         R"(<task courseid=" 17 " topicid="x1" path="数学$第一单元$1.1 &amp; &lt;加法&gt;" picture="http://h/p.png?a=1&amp;b=2" time="99999999999"><ignore/></task>)");
@@ -164,7 +184,8 @@ TEST_F(DirectorTest, VideoNamesComeFromTheAddress) {
     ASSERT_EQ(task.videos().size(), 3u);
     EXPECT_EQ(task.videos()[0]->name(), "clip-1.mp4");
     EXPECT_EQ(task.videos()[1]->name(), "clip.mp4");
-    EXPECT_TRUE(task.videos()[2]->name().starts_with("video-")) << "an address without a last segment names its file";
+    EXPECT_TRUE(task.videos()[2]->name().starts_with("video-"))
+        << "an address without a last segment names its file";
     EXPECT_EQ(task.videos()[0]->task(), &task);
     EXPECT_FALSE(task.addVideo("clip.mp4", 3));
     EXPECT_EQ(task.findVideo("clip.mp4")->status(), Video::READY);

@@ -137,6 +137,32 @@ TEST_F(LibraryPageTest, TheDownloadButtonCountsTheTasksAndOpensTheDownloadPage) 
     EXPECT_EQ(heard, (std::vector<std::string>{"pag2 download.Page 1"}));
 }
 
+TEST_F(LibraryPageTest, TheDownloadCountFollowsTheTasksWhileTheHomePageIsShown) {
+    auto& director = pages::download::director::Director::instance();
+    const std::size_t before = director.tasks().size();
+    for (const char* page : {"library.Page", "parlour.Page"}) {
+        auto* home = open(page);
+        ASSERT_NE(home, nullptr) << page;
+        auto* badge = dynamic_cast<Label*>(find<pages::library::Download>("download", home)
+                                               ->findChildDeeply(pages::library::Download::COUNT));
+        ASSERT_NE(badge, nullptr) << page;
+        EXPECT_EQ(badge->getText(), std::to_string(before)) << page;
+
+        auto first = director.createTask(910, 911, "课程$课时一", "");
+        auto second = director.createTask(910, 912, "课程$课时二", "");
+        EXPECT_EQ(badge->getText(), std::to_string(before + 2)) << page << ": created";
+        director.deleteTask(first);
+        EXPECT_EQ(badge->getText(), std::to_string(before + 1)) << page << ": deleted";
+        director.deleteTask(second);
+        EXPECT_EQ(badge->getText(), std::to_string(before)) << page;
+        home->removeFromStage();
+    }
+    loop.runFrames(2);
+    // No badge listens any more.
+    director.deleteTask(director.createTask(910, 913, "课程$课时三", ""));
+    EXPECT_EQ(director.tasks().size(), before);
+}
+
 TEST_F(LibraryPageTest, BothSideBarsOfferTheDownloadButtonBelowTheNotebook) {
     for (const char* page : {"library.Page", "parlour.Page"}) {
         auto* home = open(page);

@@ -11,6 +11,9 @@
 
 #include <pugixml.hpp>
 
+#include "events/LoadEventType.h"
+#include "orvex/events/OVEvent.h"
+#include "platform/WeakRef.h"
 #include "platform/fs/Files.h"
 #include "platform/loop/Loop.h"
 #include "platform/system/Trace.h"
@@ -79,7 +82,13 @@ std::shared_ptr<Director::LoadingTask> Director::createTask(int courseID, int to
     auto task =
         std::make_shared<LoadingTask>(std::move(course), courseID, topicID, path, picture, created, loader_);
     task->setFile(taskFile(courseID, topicID));
+    task->setFiles(&files_);
+    task->setFinished([director = platform::WeakRef<Director>(this)] {
+        if (Director* owner = director.get())
+            owner->announce();
+    });
     tasks_.push_back(task);
+    announce();
     return task;
 }
 
@@ -107,10 +116,31 @@ void Director::deleteTask(const std::shared_ptr<LoadingTask>& task) {
         tasks_.erase(it);
     held->earse();
     held->destroy();
+    announce();
     if (!held->file().empty())
         if (auto removed = platform::fs::removeFile(held->file()); !removed)
             platform::system::trace("download: can't delete the task file " + held->file().string() + ": " +
                                     removed.error().message);
+}
+
+void Director::announce() {
+    orvex::events::OVEvent changed(std::string(events::LoadEventType::TASKS_CHANGED), false,
+                                   static_cast<int>(tasks_.size()));
+    dispatchEvent(changed);
+}
+
+void Director::allTasksRead() {
+    // All contested claims first: unloading one would leave the other uncontested.
+    std::vector<std::pair<std::shared_ptr<LoadingTask>, LoadingTask::VideoList>> contested;
+    for (const auto& task : tasks_) {
+        LoadingTask::VideoList videos;
+        for (const auto& video : task->videos())
+            if (video->status() == loadTask::Video::LOADED && files_.contested(*video))
+                videos.push_back(video);
+        if (!videos.empty())
+            contested.emplace_back(task, std::move(videos));
+    }
+    for (const auto& [task, videos] : contested) task->unload(videos);
 }
 
 std::filesystem::path Director::taskFile(int courseID, int topicID) const {
@@ -133,7 +163,9 @@ void Director::parseTask(const std::string& text, const std::filesystem::path& f
                    root.attribute("path").value(), root.attribute("picture").value(),
                    savedNumber<std::int64_t>(root.attribute("time")));
     for (const pugi::xml_node video : root.children("video")) {
-        task->addVideo(video.attribute("url").value(), savedNumber<int>(video.attribute("status")));
+        const std::string URL = video.attribute("url").value();
+        if (task->addVideo(URL, savedNumber<int>(video.attribute("status"))))
+            task->findVideo(URL)->readXML(video);
     }
     task->checkLoaded();
     task->setFile(file);

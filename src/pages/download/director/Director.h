@@ -11,6 +11,16 @@
 //                                   stopped, its file deleted (so it does not come back
 //                                   at the next start); its videos stay in "videos/"
 //
+// After a task was created (also when read at start-up), deleted, or finished
+// downloading, the director sends "dlod5" (TASKS_CHANGED, the number of tasks) on itself,
+// not bubbling: views of the list (the side bar's download button) listen on it.
+//
+// The files of "videos/" belong to the addresses that wrote them (loadTask::VideoFiles,
+// over this director's tasks, which each task asks). Once the saved tasks are read, the
+// videos of different addresses saved as complete in one file (task files older than
+// the record of each video's file) count as not loaded: which of them wrote it last is
+// not known.
+//
 // A new task takes its version, grade and subject from the course last opened: the
 // course source (set by the application to read its global state "gb2" to "gb4";
 // until then, or before any course was opened, none, 0 and 0).
@@ -26,6 +36,7 @@
 #include "pages/download/director/DirectoryLoader.h"
 #include "pages/download/loadTask/FileLoader.h"
 #include "pages/download/loadTask/LoadingTask.h"
+#include "pages/download/loadTask/VideoFiles.h"
 
 namespace pages::download::director {
 
@@ -64,13 +75,16 @@ public:
 protected:
     // Parses a saved task; text that is not XML with a root element makes no task.
     void parseTask(const std::string& text, const std::filesystem::path& file) override;
+    void allTasksRead() override;
 
 private:
     static std::int64_t now();
+    void announce();
 
     FileLoader* loader_;
     CourseSource courseSource_;
     TaskList tasks_;
+    loadTask::VideoFiles files_{&tasks_};
 };
 
 }  // namespace pages::download::director

@@ -1,5 +1,6 @@
 #include "pages/download/director/DirectoryLoader.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/fs/Files.h"
@@ -18,6 +19,22 @@ std::filesystem::path DirectoryLoader::folder() const {
     return storage_ / FOLDER;
 }
 
+bool DirectoryLoader::isUnfinishedSave(std::string_view fileName) {
+    // platform::fs::writeFileAtomic writes "<target>.tmp-<process id>-<counter>" and renames it.
+    constexpr std::string_view MARK = ".tmp-";
+    const auto mark = fileName.rfind(MARK);
+    if (mark == std::string_view::npos || mark == 0)
+        return false;
+    const std::string_view suffix = fileName.substr(mark + MARK.size());
+    const auto dash = suffix.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == suffix.size())
+        return false;
+    auto digits = [](std::string_view text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return digits(suffix.substr(0, dash)) && digits(suffix.substr(dash + 1));
+}
+
 void DirectoryLoader::loadTasks(Done done) {
     if (done)
         waiting_.push_back(std::move(done));
@@ -33,7 +50,15 @@ void DirectoryLoader::loadTasks(Done done) {
     if (platform::fs::isDirectory(root)) {
         auto entries = platform::fs::listRecursive(root, platform::fs::ListKind::FilesOnly);
         if (entries) {
-            for (const auto& entry : entries.value()) files_.push_back(root / entry.path);
+            for (const auto& entry : entries.value()) {
+                const std::filesystem::path file = root / entry.path;
+                if (!isUnfinishedSave(file.filename().string())) {
+                    files_.push_back(file);
+                } else if (auto removed = platform::fs::removeFile(file); !removed) {
+                    platform::system::trace("download: cannot remove " + file.string() + " (" +
+                                            removed.error().message + ")");
+                }
+            }
         } else {
             platform::system::trace("download: cannot list " + root.string() + " (" +
                                     entries.error().message + ")");
@@ -68,8 +93,10 @@ void DirectoryLoader::fileRead(platform::Result<std::string> content) {
         platform::system::trace("download: cannot read the task file " + file.string() + " (" +
                                 content.error().message + ")");
     }
-    if (last)
+    if (last) {
+        allTasksRead();
         finish();
+    }
 }
 
 void DirectoryLoader::finish() {

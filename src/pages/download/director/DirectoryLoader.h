@@ -4,7 +4,9 @@
 //
 // A file that cannot be read still counts as read: loading goes on with the next one,
 // and the completion callbacks run once the last file is done, so start-up never
-// waits for a broken file.
+// waits for a broken file. What a save interrupted by a crash left beside a task file
+// (the atomic write's "<file>.tmp-<pid>-<n>") is no task: it is removed, not read, so
+// the task is not read twice.
 
 #include <cstddef>
 #include <filesystem>
@@ -13,12 +15,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/WeakRef.h"
+#include "platform/display/EventDispatcher.h"
 #include "platform/fs/AsyncRead.h"
 
 namespace pages::download::director {
 
-class DirectoryLoader : public platform::WeakReferenceable {
+class DirectoryLoader : public platform::display::EventDispatcher {
 public:
     using Done = std::function<void()>;
 
@@ -39,10 +41,14 @@ public:
     const std::filesystem::path& storageDirectory() const { return storage_; }
     // <storage directory>/director
     std::filesystem::path folder() const;
+    // True for the temporary name of a task file being saved ("task-1-2.xml.tmp-4242-0").
+    static bool isUnfinishedSave(std::string_view fileName);
 
 protected:
     // One file has been read: its content as UTF-8 text.
     virtual void parseTask(const std::string& text, const std::filesystem::path& file) = 0;
+    // The last file has been parsed (before the done callbacks run).
+    virtual void allTasksRead() {}
 
 private:
     void readNext();

@@ -1,72 +1,13 @@
 #include "pages/download/director/LocalVideo.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <fstream>
-#include <system_error>
-
 #include "pages/download/director/Director.h"
 #include "pages/download/loadTask/LoadingTask.h"
-#include "pages/download/loadTask/Video.h"
+#include "pages/download/loadTask/WholeFile.h"
 
 namespace pages::download::director {
 
-namespace stdfs = std::filesystem;
-
-namespace {
-
-std::uint64_t bigEndian(const unsigned char* bytes, int count) {
-    std::uint64_t value = 0;
-    for (int i = 0; i < count; ++i) value = (value << 8) | bytes[i];
-    return value;
-}
-
-// Walks the top-level boxes of an ISO media file of `size` bytes.
-bool wholeBoxes(std::ifstream& in, std::uint64_t size) {
-    std::uint64_t at = 0;
-    bool movie = false;
-    while (at < size) {
-        if (size - at < 8)
-            return false;
-        std::array<unsigned char, 16> header{};
-        in.seekg(std::streamoff(at));
-        if (!in.read(reinterpret_cast<char*>(header.data()), 8))
-            return false;
-        std::uint64_t length = bigEndian(header.data(), 4);
-        std::uint64_t headerLength = 8;
-        if (length == 1) {
-            if (size - at < 16 || !in.read(reinterpret_cast<char*>(header.data() + 8), 8))
-                return false;
-            length = bigEndian(header.data() + 8, 8);
-            headerLength = 16;
-        } else if (length == 0) {
-            length = size - at;  // the last box reaches to the end
-        }
-        if (length < headerLength || length > size - at)
-            return false;
-        if (header[4] == 'm' && header[5] == 'o' && header[6] == 'o' && header[7] == 'v')
-            movie = true;
-        at += length;
-    }
-    return movie;
-}
-
-}  // namespace
-
-bool LocalVideo::isWhole(const stdfs::path& file) {
-    std::error_code error;
-    if (!stdfs::is_regular_file(file, error))
-        return false;
-    const std::uint64_t size = stdfs::file_size(file, error);
-    if (error || size == 0)
-        return false;
-    std::ifstream in(file, std::ios::binary);
-    std::array<unsigned char, 8> header{};
-    if (!in.read(reinterpret_cast<char*>(header.data()), std::streamsize(std::min<std::uint64_t>(size, 8))))
-        return false;
-    const bool isoMedia = size >= 8 && header[4] == 'f' && header[5] == 't' && header[6] == 'y' && header[7] == 'p';
-    return !isoMedia || wholeBoxes(in, size);
+bool LocalVideo::isWhole(const std::filesystem::path& file) {
+    return loadTask::WholeFile::check(file);
 }
 
 std::string LocalVideo::addressOf(const std::string& URL) {
@@ -76,17 +17,14 @@ std::string LocalVideo::addressOf(const std::string& URL) {
 std::string LocalVideo::addressOf(const Director& director, const std::string& URL) {
     if (URL.empty())
         return URL;
-    for (const auto& task : director.tasks()) {
+    // A copy: a task that finds its file gone tells its view, which may change the list.
+    const Director::TaskList tasks = director.tasks();
+    for (const auto& task : tasks) {
         if (!task)
             continue;
-        const auto video = task->findVideo(URL);
-        if (!video)
-            continue;
-        if (video->status() != loadTask::Video::LOADED && task->status() != loadTask::LoadingTask::LOADED)
-            continue;
-        const stdfs::path file = director.storageDirectory() / "videos" / video->name();
-        if (isWhole(file))
-            return file.string();
+        if (const auto video = task->findVideo(URL))
+            if (auto file = task->playableFile(*video))
+                return file->string();
     }
     return URL;
 }

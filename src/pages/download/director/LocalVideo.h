@@ -1,14 +1,15 @@
 #pragma once
 // Where a lesson video is played from: its downloaded file, when a download task holds
-// that address complete in "videos/" of the storage directory, else the web address.
+// that address complete and the file in "videos/" is its own and whole, else the web
+// address.
 //
-//   addressOf(URL) ... the path of "videos/" + the video's name when some task has a
-//                      video of exactly that address that is LOADED (or the task is
-//                      LOADED) and its file is whole; otherwise URL unchanged
-//   isWhole(file) .... a regular, readable, non-empty file; an MP4 or QuickTime file
-//                      (one that begins with an "ftyp" box) must also consist of whole
-//                      top-level boxes that end exactly at the end of the file and hold
-//                      a "moov" box, so a file cut short falls back to the address
+//   addressOf(URL) ... the path of the file when some task has a video of exactly that
+//                      address that may be played from it (LoadingTask::playableFile:
+//                      LOADED, the file it recorded (or, from an older task file, its
+//                      plain name) claimed by no other address, whole and of the size
+//                      written); otherwise URL unchanged. A video recorded as complete
+//                      whose file is not usable counts as not loaded from then on.
+//   isWhole(file) .... loadTask::WholeFile: a file cut short falls back to the address
 //
 // The player asks for every video it starts, so a downloaded topic plays without the
 // network for the quality whose address was downloaded, and any other quality streams.

@@ -34,11 +34,12 @@ std::filesystem::path FileLoader::folder() const {
 }
 
 std::filesystem::path FileLoader::fileOf(const Video& video) const {
-    return folder() / std::filesystem::path(video.name());
+    return folder() / std::filesystem::path(video.file().empty() ? video.name() : video.file());
 }
 
 bool FileLoader::isQueued(const Video* video) const {
-    return std::any_of(queue_.begin(), queue_.end(), [video](const VideoRef& queued) { return queued.get() == video; });
+    return std::any_of(queue_.begin(), queue_.end(),
+                       [video](const VideoRef& queued) { return queued.get() == video; });
 }
 
 void FileLoader::addVideo(const VideoRef& video) {
@@ -81,7 +82,9 @@ void FileLoader::startNext() {
 
 void FileLoader::start(const VideoRef& video) {
     current_ = video;
-    reportedPermille_ = 0;
+    // The first report, however small, shows the video loading: its task may have been
+    // told WAIT meanwhile by the videos queued behind it.
+    reportedPermille_ = -1;
     video->changeToLoading(0);
     if (current_ != video)
         return;  // the notification stopped it again
@@ -111,14 +114,22 @@ void FileLoader::start(const VideoRef& video) {
     };
     // The partial file is named after the video, so two downloads of one name never meet:
     // only one video downloads at a time.
-    transfer_ = client->download(std::move(request), (partials / std::filesystem::path(video->name())).string(),
-                                 std::move(handlers));
+    transfer_ = client->download(
+        std::move(request), (partials / std::filesystem::path(video->name())).string(), std::move(handlers));
+}
+
+double FileLoader::shareOf(std::uint64_t received, std::uint64_t total) {
+    if (total > 0)
+        return std::min(1.0, double(received) / double(total));
+    // No announced length (a chunked body): a share that grows with every byte and stays
+    // below the whole, half at UNKNOWN_HALF bytes.
+    return double(received) / (double(received) + double(UNKNOWN_HALF));
 }
 
 void FileLoader::progressed(std::uint64_t received, std::uint64_t total) {
     if (!current_)
         return;
-    const double ratio = total == 0 ? 0.0 : std::min(1.0, double(received) / double(total));
+    const double ratio = shareOf(received, total);
     // The task's percentage has one decimal: a share that has not moved by a thousandth
     // cannot change what it shows.
     const int permille = int(std::floor(ratio * 1000));
@@ -133,7 +144,11 @@ void FileLoader::completed(platform::net::HttpResponse& response) {
     VideoRef video = current_;
     if (!video)
         return;
-    const std::filesystem::path file = fileOf(*video);
+    // The name is chosen now, among the files claimed at this moment: one address never
+    // replaces the file of another whose address ends alike.
+    const VideoCreator* task = video->task();
+    std::string name = task ? task->fileNameFor(*video) : video->name();
+    const std::filesystem::path file = folder() / std::filesystem::path(name);
     auto made = platform::fs::createDirectories(file.parent_path());
     auto moved = made ? platform::fs::rename(response.filePath, file) : made;
     if (!moved) {
@@ -141,6 +156,8 @@ void FileLoader::completed(platform::net::HttpResponse& response) {
         failed("can't write " + file.string() + ": " + moved.error().message);
         return;
     }
+    const auto size = platform::fs::fileSize(file);
+    video->setWritten(std::move(name), size ? size.value() : 0);
     // NOTE: the video stays current while its task hears of it, so a download asked for
     // meanwhile queues behind those already waiting.
     video->changeToLoaded();

@@ -6,10 +6,14 @@
 //   addVideo ..... LOADED, already downloading or already queued: nothing. Another video
 //                  downloading: WAIT, queued. Otherwise it starts: LOADING 0, a plain GET
 //                  of its address (no extra headers).
-//   progress ..... LOADING with bytes received / bytes in total (0 while the total is
-//                  unknown), reported when the share changes by a thousandth or more
-//   completion ... the file is renamed into "videos/" + name (replacing one of that name),
-//                  LOADED; then the first queued video starts, else the loader is idle
+//   progress ..... LOADING with bytes received / bytes in total, reported at the first
+//                  report and then when the share changes by a thousandth or more;
+//                  without a total (a chunked body) received / (received + UNKNOWN_HALF),
+//                  which moves with the bytes and stays below the whole until the end
+//   completion ... the file is renamed into "videos/" under the name its task chooses
+//                  (VideoFiles::nameFor; replacing a file of that name that no other
+//                  address claims), the video records it and becomes LOADED; then the
+//                  first queued video starts, else the loader is idle
 //   failure ...... (transport, HTTP status >= 400, a file that cannot be written) the video
 //                  is READY again, the task's other queued videos leave the queue and the
 //                  task is told it failed (ERROR); then the first queued video starts
@@ -45,6 +49,11 @@ public:
 
     static constexpr std::string_view FOLDER = "videos";
     static constexpr std::string_view PARTIAL_FOLDER = "downloading";
+    // Bytes at which a body of unknown length counts as half received.
+    static constexpr std::uint64_t UNKNOWN_HALF = 64ull << 20;
+
+    // The share of a body received (0 to 1); total 0 when it is not announced.
+    static double shareOf(std::uint64_t received, std::uint64_t total);
 
     // The loader of the application's storage directory, created on first use.
     static FileLoader& instance();
@@ -65,7 +74,7 @@ public:
     bool isQueued(const Video* video) const;
     bool isIdle() const { return !current_; }
 
-    // <storage>/videos and the file a video is stored in.
+    // <storage>/videos and the file a video claims (by its name before it has one).
     std::filesystem::path folder() const;
     std::filesystem::path fileOf(const Video& video) const;
 

@@ -42,6 +42,7 @@ void LoadingTask::checkLoaded() {
 
 void LoadingTask::attachTarget(Element* element) {
     target_ = element;
+    reviewFiles();
     tell(ratioText(0));
 }
 
@@ -52,20 +53,21 @@ void LoadingTask::detachTarget(Element* element) {
 
 void LoadingTask::toggle() {
     switch (status_) {
-    case READY:
-    case ERROR:
-        load();
-        break;
-    case WAIT:
-    case LOADING:
-        stopLoading();
-        break;
-    default:
-        break;
+        case READY:
+        case ERROR:
+            load();
+            break;
+        case WAIT:
+        case LOADING:
+            stopLoading();
+            break;
+        default:
+            break;
     }
 }
 
 void LoadingTask::load() {
+    reviewFiles();
     if (status_ == LOADING || status_ == LOADED)
         return;
     // A copy: a notification may change the list (the task deleted meanwhile).
@@ -85,6 +87,70 @@ void LoadingTask::stopLoading() {
     for (const auto& video : list)
         if (video == current)
             files.removeVideo(video);
+}
+
+const VideoFiles& LoadingTask::files() const {
+    static const VideoFiles alone;
+    const VideoFiles* files = files_.get();
+    return files ? *files : alone;
+}
+
+std::string LoadingTask::fileNameFor(const Video& video) const {
+    return files().nameFor(video);
+}
+
+bool LoadingTask::reviewFiles() {
+    // Its videos in the loader report for themselves.
+    if (status_ == WAIT || status_ == LOADING)
+        return false;
+    const std::filesystem::path folder = loader().folder();
+    VideoList unusable;
+    for (const auto& video : videos())
+        if (video->status() == Video::LOADED && !files().usable(*video, folder))
+            unusable.push_back(video);
+    if (unusable.empty())
+        return false;
+    forget(unusable);
+    return true;
+}
+
+void LoadingTask::forget(const VideoList& unloaded) {
+    for (const auto& video : unloaded) {
+        video->forgetFile();
+        video->setStatus(Video::READY);
+    }
+    if (status_ == LOADED && countLoaded() < int(videos().size()))
+        status_ = READY;
+    save();
+}
+
+void LoadingTask::checkFiles() {
+    if (reviewFiles())
+        tell(ratioText(0));
+}
+
+void LoadingTask::unload(const VideoList& unloaded) {
+    forget(unloaded);
+    tell(ratioText(0));
+}
+
+void LoadingTask::save() const {
+    // A task made without a file (by a test or a tool) is not saved.
+    if (file_.empty())
+        return;
+    if (auto saved = saveToFile(); !saved)
+        platform::system::trace("download: can't save the task " + file_.string() + ": " +
+                                saved.error().message);
+}
+
+std::optional<std::filesystem::path> LoadingTask::playableFile(const Video& video) {
+    if (video.status() != Video::LOADED)
+        return std::nullopt;
+    const std::filesystem::path folder = loader().folder();
+    if (files().usable(video, folder))
+        return folder / video.file();
+    checkFiles();
+    return std::nullopt;
 }
 
 void LoadingTask::earse() {
@@ -143,11 +209,15 @@ void LoadingTask::changedVideoToLoading(double ratio) {
 }
 
 void LoadingTask::changedVideoToLoaded() {
-    if (auto saved = saveToFile(); !saved)
-        platform::system::trace("download: can't save the task " + file_.string() + ": " + saved.error().message);
+    save();
     if (countLoaded() >= int(videos().size())) {
         status_ = LOADED;
         tell("100");
+        if (finished_) {
+            // A copy: the call may delete the task.
+            const auto finished = finished_;
+            finished();
+        }
     }
 }
 

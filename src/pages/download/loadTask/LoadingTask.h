@@ -5,28 +5,38 @@
 //   status ....... READY 0, WAIT 1, LOADING 2, LOADED 3, ERROR 4; it follows the latest
 //                  report of any of its videos (changedVideoTo...)
 //   toggle ....... READY or ERROR: load; WAIT or LOADING: stopLoading; LOADED: nothing
-//   load ......... unless LOADING or LOADED, every video, in order, to the file loader
+//   load ......... (after checkFiles) unless LOADING or LOADED, every video, in order,
+//                  to the file loader
 //   stopLoading .. every video out of the file loader (READY)
 //   target ....... told every change: it sends "dlod1" to itself (not bubbling) with the
-//                  status and the ratio text; attachTarget tells it at once
+//                  status and the ratio text; attachTarget tells it at once (after
+//                  checkFiles)
 //   earse ........ the target shows READY "00.0"; the task itself is unchanged
 //   destroy ...... stopLoading, then the videos and the target are dropped
+//   checkFiles ... (also when a target attaches, on load, and when the player asks) a
+//                  LOADED video whose file is not usable (VideoFiles: gone, cut short,
+//                  of another size, or claimed by another address too) becomes READY
+//                  and forgets it; the task follows (LOADED becomes READY), its target
+//                  is told and its file saved. Not while its videos are in the loader.
 //
 // Saved form (toXML, one file per task under "director/"):
 //
 //   <task courseid="…" topicid="…" path="…" picture="…" time="…"><ignore/>
-//     <video url="…" status="0..3"/>…</task>
+//     <video url="…" status="0..3" file="…" size="…"/>…</task>
 //
 // Version, grade and subject are not saved. A video is saved at its status when the
-// file is written; a failed video is saved as READY.
+// file is written; a failed video is saved as READY. file and size: what the video's
+// download wrote in "videos/", present once it wrote one (Video).
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "orvex/ui/elements/element/Element.h"
 #include "pages/download/loadTask/VideoCreator.h"
+#include "pages/download/loadTask/VideoFiles.h"
 #include "platform/Result.h"
 #include "platform/WeakRef.h"
 
@@ -102,6 +112,22 @@ public:
     // Replaces the task's file with toXML() in one atomic step.
     platform::Result<void> saveToFile() const;
 
+    // Called each time the task becomes LOADED by a download (the director announces it).
+    void setFinished(std::function<void()> finished) { finished_ = std::move(finished); }
+
+    // The files of the director's tasks, which decide the names of downloads and whether
+    // a video's file is its own; none: this task alone.
+    void setFiles(const VideoFiles* files) { files_ = files; }
+    const VideoFiles& files() const;
+    std::string fileNameFor(const Video& video) const override;
+    void checkFiles();
+    // The video's file, when it may be played from it (VideoFiles::usable); otherwise
+    // none, and the task checks its files.
+    std::optional<std::filesystem::path> playableFile(const Video& video);
+    // These videos of the task count as not loaded from now on: READY, without a file;
+    // the task follows, its target is told and its file saved.
+    void unload(const VideoList& videos);
+
     void changedVideoToWait() override;
     void changedVideoToLoading(double ratio) override;
     void changedVideoToLoaded() override;
@@ -113,6 +139,12 @@ protected:
 
 private:
     void tell(const std::string& ratio);
+    // checkFiles without telling: whether anything changed.
+    bool reviewFiles();
+    // unload without telling.
+    void forget(const VideoList& videos);
+    // saveToFile, with a trace when it fails; nothing for a task without a file.
+    void save() const;
 
     Course course_;
     int courseID_;
@@ -124,6 +156,8 @@ private:
     std::filesystem::path file_;
     FileLoader* loader_;
     platform::WeakRef<Element> target_;
+    std::function<void()> finished_;
+    platform::WeakRef<const VideoFiles> files_;
 };
 
 }  // namespace pages::download::loadTask

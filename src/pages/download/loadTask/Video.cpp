@@ -1,7 +1,9 @@
 #include "pages/download/loadTask/Video.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
@@ -20,17 +22,17 @@ bool unsafeByte(unsigned char c) {
     if (c < 0x20 || c == 0x7F)
         return true;
     switch (c) {
-    case '\\':
-    case ':':
-    case '*':
-    case '?':
-    case '"':
-    case '<':
-    case '>':
-    case '|':
-        return true;
-    default:
-        return false;
+        case '\\':
+        case ':':
+        case '*':
+        case '?':
+        case '"':
+        case '<':
+        case '>':
+        case '|':
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -63,16 +65,82 @@ std::uint64_t fnv1a(std::string_view text) {
     return hash;
 }
 
+std::string hexOf(std::uint64_t value, int digits) {
+    std::array<char, 17> hex{};
+    std::snprintf(hex.data(), hex.size(), "%016llx", static_cast<unsigned long long>(value));
+    return std::string(hex.data(), std::size_t(std::clamp(digits, 1, 16)));
+}
+
+// The extension of a name: from its last dot, when that is short and plain.
+std::string_view extensionOf(std::string_view name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || name.size() - dot > LONGEST_EXTENSION + 1 ||
+        name.size() - dot < 2)
+        return {};
+    for (unsigned char c : name.substr(dot + 1))
+        if (!std::isalnum(c))
+            return {};
+    return name.substr(dot);
+}
+
 }  // namespace
 
 Video::Video(std::string URL, int status, VideoCreator* task)
-    : URL_(std::move(URL)), name_(nameOf(URL_)), status_(validStatus(status)), task_(task) {}
+    : URL_(std::move(URL)), name_(nameOf(URL_)), status_(validStatus(status)), task_(task) {
+    assumeWhenLoaded();
+}
+
+void Video::setStatus(int status) {
+    status_ = validStatus(status);
+    assumeWhenLoaded();
+}
+
+void Video::assumeWhenLoaded() {
+    if (status_ == LOADED && file_.empty()) {
+        file_ = name_;
+        recorded_ = false;
+        size_ = 0;
+    }
+}
+
+void Video::setWritten(std::string file, std::uint64_t size) {
+    file_ = std::move(file);
+    recorded_ = true;
+    size_ = size;
+}
+
+void Video::forgetFile() {
+    file_.clear();
+    recorded_ = false;
+    size_ = 0;
+}
+
+bool Video::isPlainName(std::string_view name) {
+    return !name.empty() && nameOf(std::string(name)) == name;
+}
+
+std::string Video::nameWithHash(const std::string& name, std::string_view URL, int digits, int serial) {
+    const std::string_view extension = extensionOf(name);
+    std::string stem = name.substr(0, name.size() - extension.size());
+    std::string tail(1, '-');
+    tail += hexOf(fnv1a(URL), digits);
+    if (serial > 0) {
+        tail += '-';
+        tail += std::to_string(serial);
+    }
+    tail += extension;
+    if (stem.size() + tail.size() > LONGEST_NAME) {
+        stem.resize(LONGEST_NAME > tail.size() ? LONGEST_NAME - tail.size() : 0);
+        // Not in the middle of a character.
+        while (!stem.empty() && (static_cast<unsigned char>(stem.back()) & 0xC0) == 0x80) stem.pop_back();
+        if (!stem.empty() && static_cast<unsigned char>(stem.back()) >= 0xC0)
+            stem.pop_back();
+    }
+    return stem + tail;
+}
 
 std::string Video::derivedName(std::string_view URL, std::string_view extension) {
-    std::array<char, 17> hex{};
-    std::snprintf(hex.data(), hex.size(), "%016llx", static_cast<unsigned long long>(fnv1a(URL)));
-    std::string name = "video-";
-    name.append(hex.data());
+    std::string name = "video-" + hexOf(fnv1a(URL), 16);
     if (!extension.empty() && extension.size() <= LONGEST_EXTENSION) {
         bool plain = true;
         for (unsigned char c : extension.substr(1)) plain = plain && std::isalnum(c);
@@ -97,7 +165,8 @@ std::string Video::nameOf(const std::string& URL) {
 
     if (name.empty() || onlyDotsAndSpaces(name) || deviceName(name) || name.size() > LONGEST_NAME) {
         const auto dot = name.rfind('.');
-        return derivedName(URL, dot == std::string::npos ? std::string_view() : std::string_view(name).substr(dot));
+        return derivedName(
+            URL, dot == std::string::npos ? std::string_view() : std::string_view(name).substr(dot));
     }
     return name;
 }
@@ -140,7 +209,24 @@ pugi::xml_node Video::toXML(pugi::xml_node parent) const {
     pugi::xml_node video = parent.append_child("video");
     video.append_attribute("url").set_value(URL_.c_str());
     video.append_attribute("status").set_value(status_);
+    if (recorded_) {
+        video.append_attribute("file").set_value(file_.c_str());
+        if (size_ > 0)
+            video.append_attribute("size").set_value(static_cast<unsigned long long>(size_));
+    }
     return video;
+}
+
+void Video::readXML(const pugi::xml_node& video) {
+    const std::string_view file = video.attribute("file").value();
+    if (!isPlainName(file))
+        return;
+    std::uint64_t size = 0;
+    const std::string_view text = video.attribute("size").value();
+    if (auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
+        error != std::errc() || end != text.data() + text.size())
+        size = 0;
+    setWritten(std::string(file), size);
 }
 
 }  // namespace pages::download::loadTask

@@ -31,6 +31,10 @@ public:
     std::shared_ptr<Video> findVideo(const std::string& URL) const;
     int countLoaded() const;
 
+    // The file name in "videos/" that a finished download of the video takes (the file
+    // loader asks): its own name here; the task chooses among all tasks' files.
+    virtual std::string fileNameFor(const Video& video) const { return video.name(); }
+
     // Called by a video after it changed its status.
     virtual void changedVideoToWait() {}
     virtual void changedVideoToLoading(double /*ratio*/) {}

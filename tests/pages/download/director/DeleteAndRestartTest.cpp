@@ -17,12 +17,6 @@ using pages::download::director::Director;
 using pages::download::loadTask::LoadingTask;
 using pages::download::loadTask::Video;
 
-void loadAll(DownloadBed& bed, Director& director) {
-    bool done = false;
-    director.loadTasks([&] { done = true; });
-    ASSERT_TRUE(bed.runUntil([&] { return done; }));
-}
-
 TEST(DirectorDelete, DeletedTaskLeavesTheListItsViewAndTheNextStart) {
     DownloadBed bed;
     bed.gate("/v/a1.mp4", 20000);
@@ -51,7 +45,7 @@ TEST(DirectorDelete, DeletedTaskLeavesTheListItsViewAndTheNextStart) {
     ASSERT_TRUE(bed.runUntil([&] { return second->status() == LoadingTask::LOADED; }));
 
     Director restarted(bed.storage(), &bed.loader);
-    loadAll(bed, restarted);
+    ASSERT_TRUE(bed.readTasks(restarted));
     ASSERT_EQ(restarted.tasks().size(), 1u);
     EXPECT_TRUE(restarted.tasks()[0]->isEqual(1, 2));
     EXPECT_EQ(restarted.tasks()[0]->status(), LoadingTask::LOADED);
@@ -67,8 +61,10 @@ TEST(DirectorRestart, UnfinishedSavedTaskFetchesOnlyWhatIsMissing) {
         << "<task courseid=\"3\" topicid=\"4\" path=\"C$T\" picture=\"\" time=\"4294967297000\"><ignore/>"
         << "<video url=\"" << bed.url("/v/1.mp4") << "\" status=\"3\"/>"
         << "<video url=\"" << bed.url("/v/2.mp4") << "\" status=\"2\"/></task>";
+    std::filesystem::create_directories(bed.videos());
+    std::ofstream(bed.videos() / "1.mp4") << "the first, downloaded before";
     Director director(bed.storage(), &bed.loader);
-    loadAll(bed, director);
+    ASSERT_TRUE(bed.readTasks(director));
     ASSERT_EQ(director.tasks().size(), 1u);
     auto task = director.tasks()[0];
     EXPECT_EQ(task->status(), LoadingTask::READY);
@@ -86,7 +82,7 @@ TEST(DirectorRestart, UnfinishedSavedTaskFetchesOnlyWhatIsMissing) {
     EXPECT_NE(saved.find("time=\"4294967297000\""), std::string::npos) << saved;
     EXPECT_FALSE(std::filesystem::exists(bed.storage() / "director" / "task-3-4.xml"));
     Director again(bed.storage(), &bed.loader);
-    loadAll(bed, again);
+    ASSERT_TRUE(bed.readTasks(again));
     ASSERT_EQ(again.tasks().size(), 1u);
     EXPECT_EQ(again.tasks()[0]->status(), LoadingTask::LOADED);
     EXPECT_EQ(again.tasks()[0]->time(), 4294967297000);

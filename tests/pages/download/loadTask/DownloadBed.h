@@ -52,6 +52,10 @@ public:
     void gate(const std::string& path, std::size_t size);
     // Answers 404 the first `times` times, then the bytes.
     void failFirst(const std::string& path, std::size_t size, int times);
+    // Streams the bytes chunked, without a length, in `parts` equal parts: the first at
+    // once, each further one after one more nextPart() (all of them after openGate()).
+    void chunked(const std::string& path, std::size_t size, int parts);
+    void nextPart();
     void openGate();
     // Starts the server: after the routes.
     void start() { http.start(); }
@@ -64,6 +68,8 @@ public:
     bool runUntil(const std::function<bool()>& done);
     // A few turns of real time, for anything late to arrive.
     void settle(int ms = 50);
+    // Reads the saved tasks of the storage folder into the director; whether it completed.
+    bool readTasks(pages::download::director::Director& into);
 
     std::filesystem::path videos() const { return storage() / "videos"; }
     std::filesystem::path storage() const { return root.path() / "storage"; }
@@ -84,6 +90,7 @@ private:
     std::mutex mutex_;
     std::condition_variable opened_;
     bool open_ = false;
+    int partsAllowed_ = 1;
     std::vector<std::string> requests_;
     std::map<std::string, int> failures_;
 };

@@ -83,11 +83,13 @@ TEST_F(FileLoaderTest, TwoTasksDownloadOneVideoAtATimeInTheOrderAskedFor) {
     EXPECT_EQ(viewB.last(), "3 100");
     EXPECT_EQ(bed.read(bed.videos() / "a1.mp4"), videoBytes("/v/a1.mp4", 40000));
     EXPECT_EQ(bed.read(bed.videos() / "b2.mp4"), videoBytes("/v/b2.mp4", 10000));
-    EXPECT_EQ(bed.storedFiles(), (std::set<std::string>{"director/task-1-1.xml", "director/task-1-2.xml",
-                                                         "videos/a1.mp4", "videos/a2.mp4", "videos/b1.mp4",
-                                                         "videos/b2.mp4"}))
+    EXPECT_EQ(bed.storedFiles(),
+              (std::set<std::string>{"director/task-1-1.xml", "director/task-1-2.xml", "videos/a1.mp4",
+                                     "videos/a2.mp4", "videos/b1.mp4", "videos/b2.mp4"}))
         << "the partial files are gone";
-    EXPECT_NE(bed.read(bed.storage() / "director/task-1-2.xml").find(R"(status="3"/></task>)"), std::string::npos);
+    EXPECT_NE(bed.read(bed.storage() / "director/task-1-2.xml")
+                  .find(R"(status="3" file="b2.mp4" size="10000"/></task>)"),
+              std::string::npos);
     EXPECT_TRUE(bed.loader.isIdle());
 
     // The loader is idle: another task starts at once.
@@ -96,6 +98,31 @@ TEST_F(FileLoaderTest, TwoTasksDownloadOneVideoAtATimeInTheOrderAskedFor) {
     c->load();
     EXPECT_EQ(c->status(), LoadingTask::LOADING);
     ASSERT_TRUE(bed.runUntil([&] { return c->status() == LoadingTask::LOADED; }));
+}
+
+TEST_F(FileLoaderTest, ADownloadWithoutALengthShowsAsLoadingWithARatioThatFollowsTheBytes) {
+    bed.chunked("/v/a1.mp4", 600000, 3);
+    bed.serve("/v/a2.mp4", 100);
+    bed.start();
+    auto a = task(1, {"/v/a1.mp4", "/v/a2.mp4"});
+    View view;
+    a->attachTarget(&view);
+    a->load();
+    ASSERT_EQ(a->status(), LoadingTask::WAIT) << "its second video queued behind the first";
+    auto percentage = [&] { return std::stod(view.last().substr(2)); };
+
+    // A third of the body has come: the first video is loading, and shows that it moves.
+    ASSERT_TRUE(bed.runUntil([&] { return a->status() == LoadingTask::LOADING && percentage() > 0; }))
+        << view.last();
+    const double third = percentage();
+    bed.nextPart();
+    ASSERT_TRUE(bed.runUntil([&] { return percentage() > third; })) << view.last();
+    EXPECT_EQ(a->status(), LoadingTask::LOADING);
+    EXPECT_LT(percentage(), 50) << "never the whole video before its end: " << view.last();
+
+    bed.nextPart();
+    ASSERT_TRUE(bed.runUntil([&] { return a->status() == LoadingTask::LOADED; }));
+    EXPECT_EQ(bed.read(bed.videos() / "a1.mp4"), videoBytes("/v/a1.mp4", 600000));
 }
 
 TEST_F(FileLoaderTest, StoppingAWaitingTaskMakesItReadyAndTheDownloadGoesOn) {
@@ -198,10 +225,11 @@ TEST_F(FileLoaderTest, HostileAddressesNeverWriteOutsideVideos) {
     auto a = task(1, {});
     for (const std::string& hostile :
          {base + "/../../x", base + "/a%2F..%2Fb", base + "/v/..%2F..%2Fescape", base + "/v/%2E%2E",
-          base + "/v/.." , base + "/v/c:evil.mp4", base + "/v/a\\..\\..\\win.mp4", base + "/v/"})
+          base + "/v/..", base + "/v/c:evil.mp4", base + "/v/a\\..\\..\\win.mp4", base + "/v/"})
         a->addVideo(hostile, Video::READY);
     a->load();
-    ASSERT_TRUE(bed.runUntil([&] { return a->status() == LoadingTask::LOADED || a->status() == LoadingTask::ERROR; }));
+    ASSERT_TRUE(bed.runUntil(
+        [&] { return a->status() == LoadingTask::LOADED || a->status() == LoadingTask::ERROR; }));
     EXPECT_EQ(a->status(), LoadingTask::LOADED);
 
     // Nothing beside the storage folder, and inside it only the task and the videos.

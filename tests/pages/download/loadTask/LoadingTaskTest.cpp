@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "pages/download/loadTask/DownloadBed.h"
+#include "pages/download/loadTask/FileLoader.h"
 #include "pages/download/loadTask/LoadingTask.h"
 #include "pages/download/loadTask/Video.h"
+#include "support/TempDir.h"
 
 namespace {
 
 using download_test::View;
+using pages::download::loadTask::FileLoader;
 using pages::download::loadTask::LoadingTask;
 using pages::download::loadTask::Video;
 
@@ -26,18 +29,18 @@ struct Ratio {
 
 TEST(LoadingTaskRatio, TextHasOneDecimalTruncatedAndFourCharacters) {
     const std::vector<Ratio> cases = {
-        {0.5, 1, 4, "37.5"},      // int(1000 * 1.5 / 4) / 10
-        {0.002, 0, 3, "00.0"},    // v = 0
-        {0.01, 0, 3, "0.30"},     // v = 0.3: two significant digits
-        {0.015, 0, 1, "01.5"},    //
-        {0.06, 1, 20, "05.3"},    // v = 5.3
-        {0.05, 0, 1, "05.0"},     // v = 5
-        {0.456, 0, 1, "45.6"},    //
-        {0.1, 0, 1, "10.0"},      //
-        {0.9999, 0, 1, "99.9"},   // truncated, never rounded up
-        {1, 4, 4, "100"},         // a ratio of 1 counts only the loaded videos
-        {1, 1, 4, "25.0"},        //
-        {0, 0, 0, "00.0"},        // no video
+        {0.5, 1, 4, "37.5"},     // int(1000 * 1.5 / 4) / 10
+        {0.002, 0, 3, "00.0"},   // v = 0
+        {0.01, 0, 3, "0.30"},    // v = 0.3: two significant digits
+        {0.015, 0, 1, "01.5"},   //
+        {0.06, 1, 20, "05.3"},   // v = 5.3
+        {0.05, 0, 1, "05.0"},    // v = 5
+        {0.456, 0, 1, "45.6"},   //
+        {0.1, 0, 1, "10.0"},     //
+        {0.9999, 0, 1, "99.9"},  // truncated, never rounded up
+        {1, 4, 4, "100"},        // a ratio of 1 counts only the loaded videos
+        {1, 1, 4, "25.0"},       //
+        {0, 0, 0, "00.0"},       // no video
         {std::numeric_limits<double>::quiet_NaN(), 2, 4, "50.0"},
         {-0.5, 0, 2, "00.0"},
     };
@@ -46,8 +49,19 @@ TEST(LoadingTaskRatio, TextHasOneDecimalTruncatedAndFourCharacters) {
             << c.ratio << " with " << c.loaded << " of " << c.count;
 }
 
+// A loader of a storage folder of its own, whose "videos/" holds the files of the videos
+// that the tests make complete.
+struct Storage {
+    explicit Storage(std::initializer_list<const char*> files) {
+        for (const char* file : files) folder.write(std::string("videos/") + file, "downloaded");
+    }
+    test::TempDir folder;
+    FileLoader loader{folder.path()};
+};
+
 TEST(LoadingTaskView, AttachTellsAtOnceEarseResetsAndDetachForgets) {
-    LoadingTask task({}, 1, 2, "C$T", "p", 5);
+    Storage stored{"a.mp4"};
+    LoadingTask task({}, 1, 2, "C$T", "p", 5, &stored.loader);
     task.addVideo("http://h/a.mp4", Video::LOADED);
     task.addVideo("http://h/b.mp4", Video::READY);
     task.checkLoaded();
@@ -83,7 +97,8 @@ TEST(LoadingTaskView, ViewThatWentAwayIsNotTold) {
 }
 
 TEST(LoadingTaskView, ToggleOfCompleteTaskDoesNothing) {
-    LoadingTask task({}, 1, 2, "C$T", "p", 5);
+    Storage stored{"a.mp4"};
+    LoadingTask task({}, 1, 2, "C$T", "p", 5, &stored.loader);
     task.addVideo("http://h/a.mp4", Video::LOADED);
     task.checkLoaded();
     View view;
@@ -98,11 +113,12 @@ TEST(LoadingTaskSave, TimeBeyond32BitsAndEscapesSurviveTheSavedForm) {
     LoadingTask task({}, 7, 8, "数学$第一单元$1 & <2>", "http://h/p.png?a=1&b=\"2\"", 99999999999);
     task.addVideo("http://h/a.mp4?x=1&y=2", Video::LOADED);
     task.addVideo("http://h/b.mp4", Video::READY);
-    EXPECT_EQ(task.toXML(),
-              "<task courseid=\"7\" topicid=\"8\" path=\"数学$第一单元$1 &amp; &lt;2>\" "
-              "picture=\"http://h/p.png?a=1&amp;b=&quot;2&quot;\" time=\"99999999999\"><ignore/>"
-              "<video url=\"http://h/a.mp4?x=1&amp;y=2\" status=\"3\"/><video url=\"http://h/b.mp4\" status=\"0\"/>"
-              "</task>");
+    EXPECT_EQ(
+        task.toXML(),
+        "<task courseid=\"7\" topicid=\"8\" path=\"数学$第一单元$1 &amp; &lt;2>\" "
+        "picture=\"http://h/p.png?a=1&amp;b=&quot;2&quot;\" time=\"99999999999\"><ignore/>"
+        "<video url=\"http://h/a.mp4?x=1&amp;y=2\" status=\"3\"/><video url=\"http://h/b.mp4\" status=\"0\"/>"
+        "</task>");
 }
 
 struct Name {

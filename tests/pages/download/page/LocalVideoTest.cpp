@@ -51,7 +51,8 @@ TEST(LocalVideo, TheFileOnlyWhenItsDownloadIsCompleteAndItIsWhole) {
     task->addVideo(URL, Video::READY);
     writeFile(file, clip);
     EXPECT_EQ(LocalVideo::addressOf(director, URL), URL) << "a file of a video not downloaded";
-    EXPECT_EQ(LocalVideo::addressOf(director, "http://media.example/v/other.mp4"), "http://media.example/v/other.mp4");
+    EXPECT_EQ(LocalVideo::addressOf(director, "http://media.example/v/other.mp4"),
+              "http://media.example/v/other.mp4");
 
     task->videos()[0]->setStatus(Video::LOADED);
     EXPECT_EQ(LocalVideo::addressOf(director, URL), file.string());
@@ -66,21 +67,30 @@ TEST(LocalVideo, TheFileOnlyWhenItsDownloadIsCompleteAndItIsWhole) {
         {"cut short", clip.substr(0, clip.size() / 2), false},
         {"one byte short", clip.substr(0, clip.size() - 1), false},
         {"empty", "", false},
-        {"a box header only", std::string("\0\0\0\x18" "ftypisom", 12), false},
+        {"a box header only",
+         std::string("\0\0\0\x18"
+                     "ftypisom",
+                     12),
+         false},
         {"not an MP4 file", "webm or anything else", true},
     };
     for (const auto& f : files) {
+        // A file found broken is no longer taken as downloaded: complete again for each case.
+        task->videos()[0]->setStatus(Video::LOADED);
         writeFile(file, f.bytes);
         EXPECT_EQ(LocalVideo::isWhole(file), f.whole) << f.what;
         EXPECT_EQ(LocalVideo::addressOf(director, URL), f.whole ? file.string() : URL) << f.what;
     }
+    task->videos()[0]->setStatus(Video::LOADED);
     stdfs::remove(file);
     EXPECT_EQ(LocalVideo::addressOf(director, URL), URL) << "a file removed";
+    EXPECT_EQ(task->videos()[0]->status(), Video::READY) << "counts as not loaded from then on";
+    task->videos()[0]->setStatus(Video::LOADED);
     stdfs::create_directories(file);
     EXPECT_EQ(LocalVideo::addressOf(director, URL), URL) << "a folder of that name";
 }
 
-TEST(LocalVideo, ATaskRecordedAsCompleteCountsForEachOfItsVideos) {
+TEST(LocalVideo, OnlyAVideoRecordedAsCompletePlaysFromAFileNotEveryVideoOfACompleteTask) {
     test::TempDir storage;
     FileLoader loader(storage.path());
     Director director(storage.path(), &loader);
@@ -89,12 +99,14 @@ TEST(LocalVideo, ATaskRecordedAsCompleteCountsForEachOfItsVideos) {
     task->addVideo(URL, Video::READY);
     task->addVideo("http://media.example/b.mp4", Video::LOADED);
     writeFile(storage.path() / "videos" / "a.mp4", clipBytes());
-    EXPECT_EQ(LocalVideo::addressOf(director, URL), URL);
+    writeFile(storage.path() / "videos" / "b.mp4", clipBytes());
     task->videos()[0]->setStatus(Video::LOADED);
     task->checkLoaded();
     task->videos()[0]->setStatus(Video::READY);
     ASSERT_EQ(task->status(), LoadingTask::LOADED);
-    EXPECT_EQ(LocalVideo::addressOf(director, URL), (storage.path() / "videos" / "a.mp4").string());
+    EXPECT_EQ(LocalVideo::addressOf(director, URL), URL) << "its own video does not say it wrote the file";
+    EXPECT_EQ(LocalVideo::addressOf(director, "http://media.example/b.mp4"),
+              (storage.path() / "videos" / "b.mp4").string());
 }
 
 class DownloadedLessonTest : public theater_test::TheaterStage {
@@ -112,13 +124,15 @@ protected:
         task_ = director.createTask(71, 72, "C$T", "");
         task_->addVideo(URL, Video::LOADED);
         task_->checkLoaded();
-        file_ = director.storageDirectory() / "videos" / task_->videos()[0]->name();
+        // Where the application's file loader keeps its downloads.
+        file_ = task_->loader().fileOf(*task_->videos()[0]);
         writeFile(file_, clipBytes());
     }
     bool requested(int quality) const {
         const auto paths = requestedPaths();
         const std::string prefix = "/q" + std::to_string(quality) + "/";
-        return std::any_of(paths.begin(), paths.end(), [&](const std::string& p) { return p.starts_with(prefix); });
+        return std::any_of(paths.begin(), paths.end(),
+                           [&](const std::string& p) { return p.starts_with(prefix); });
     }
     std::shared_ptr<LoadingTask> task_;
     stdfs::path file_;

@@ -173,6 +173,25 @@ TEST_F(DownloadTableTest, TheCopyButtonOfALoadedTaskDeletesTaskAndCardButNotItsF
     EXPECT_FALSE(std::filesystem::exists(loaded->file()));
 }
 
+TEST_F(DownloadTableTest, ALoadedTaskWhoseFileIsGoneShowsReadyAndItsButtonStartsIt) {
+    bed.serveVideo("gone.mp4", 3000);
+    auto task = bed.addTask(7, 1, "课程$一");
+    task->addVideo(bed.videoURL("gone.mp4"), Video::LOADED);
+    task->checkLoaded();
+    ASSERT_EQ(task->status(), LoadingTask::LOADED);
+    bed.open();
+    EXPECT_EQ(picture(0), 1);
+    EXPECT_EQ(ratio(0)->getText(), "00.0");
+    EXPECT_EQ(ratio(0)->getColor(), Copy::GREY);
+    EXPECT_EQ(task->status(), LoadingTask::READY);
+
+    bed.clickOn(bed.copy(0)->findChild("background"));
+    EXPECT_EQ(bed.director.tasks().size(), 1u) << "started, not deleted";
+    ASSERT_TRUE(bed.runUntil([&] { return task->status() == LoadingTask::LOADED; }));
+    EXPECT_EQ(picture(0), 4);
+    EXPECT_TRUE(std::filesystem::exists(bed.storage.path() / "videos" / "gone.mp4"));
+}
+
 TEST_F(DownloadTableTest, TheCopyButtonTogglesAndShowsTheRatioInItsColours) {
     bed.serveVideo("a.mp4", 30000);
     auto task = bed.addTask(7, 1, "课程$一", {}, {"a.mp4", "b.mp4"});
@@ -209,8 +228,9 @@ TEST_F(DownloadTableTest, TheCopyButtonTogglesAndShowsTheRatioInItsColours) {
 
 TEST_F(DownloadTableTest, FiltersByTheCourseTheTaskWasMadeFrom) {
     // Saved by an earlier run and read at start-up: no version, grade 0, subject 0.
-    bed.storage.write("director/task-9-3.xml",
-                      R"(<task courseid="9" topicid="3" path="课程$三" picture="" time="1"><ignore/></task>)");
+    bed.storage.write(
+        "director/task-9-3.xml",
+        R"(<task courseid="9" topicid="3" path="课程$三" picture="" time="1"><ignore/></task>)");
     bool read = false;
     bed.director.loadTasks([&] { read = true; });
     ASSERT_TRUE(bed.runUntil([&] { return read; }));
@@ -225,14 +245,10 @@ TEST_F(DownloadTableTest, FiltersByTheCourseTheTaskWasMadeFrom) {
         const char* index;
         Ids shown;
     } steps[] = {
-        {"gradeDropTable", "3", {1, 4}},
-        {"subjectDropTable", "4", {}},
-        {"subjectDropTable", "0", {1, 4}},
-        {"gradeDropTable", "0", {3, 1, 2, 4}},
-        {"versionDropTable", "苏教版", {2}},
-        {"versionDropTable", "0", {3, 1, 2, 4}},
-        {"subjectDropTable", "2", {1, 4}},
-        {"otherDropTable", "9", {1, 4}},
+        {"gradeDropTable", "3", {1, 4}},         {"subjectDropTable", "4", {}},
+        {"subjectDropTable", "0", {1, 4}},       {"gradeDropTable", "0", {3, 1, 2, 4}},
+        {"versionDropTable", "苏教版", {2}},     {"versionDropTable", "0", {3, 1, 2, 4}},
+        {"subjectDropTable", "2", {1, 4}},       {"otherDropTable", "9", {1, 4}},
         {"subjectDropTable", "x", {3, 1, 2, 4}},
     };
     for (const auto& step : steps) {

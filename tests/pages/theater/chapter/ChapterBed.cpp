@@ -8,6 +8,7 @@
 
 #include "app/Reference.h"
 #include "app/data/ConfigTable.h"
+#include "common/popup/Popup.h"
 #include "orvex/data/cache/DataCache.h"
 #include "orvex/data/provider/DataProviderAdapter.h"
 #include "orvex/data/provider/ProviderBinding.h"
@@ -99,7 +100,8 @@ ChapterBed::ChapterBed() : assets(std::string(ORBILO_SOURCE_DIR) + "/assets"), d
         reply.set_content(it->second, "video/mp4");
     });
     http.start();
-    previousSink_ = platform::system::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
+    previousSink_ =
+        platform::system::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
     test::prepareApplicationStage(stage, loop, assets);
     resetTables();
     orvex::net::Server::URL(http.url("/api/"));
@@ -116,6 +118,11 @@ ChapterBed::ChapterBed() : assets(std::string(ORBILO_SOURCE_DIR) + "/assets"), d
     std::sort(files.begin(), files.end());
     for (const auto& file : files)
         factory.addTemplate("theater/chapter/" + file.filename().string(), templateText(file));
+    // The message popups, which the copy button shows a refusal in.
+    for (const char* popup : {"NormalPopup.xml", "StrikingPopup.xml"})
+        factory.addTemplate(
+            std::string("common/popup/") + popup,
+            templateText(stdfs::path(ORBILO_SOURCE_DIR) / "uis" / "common" / "popup" / popup));
     factory.addTemplate("test/Root.xml", R"(<Document x="0" y="0" width="100%" height="100%" stage="1600,900">
             <Data name="getCourseDetail" method="Course/GetCourseDetail"/>
             <Data name="getCourseTopic" method="Course/GetCourseTopic"/>
@@ -149,6 +156,8 @@ std::string ChapterBed::answer(const std::string& method, const Json& request) {
         return answerText(data);
     }
     const int id = request.is_object() && request.contains("TopicID") ? request["TopicID"].get<int>() : 0;
+    if (auto refused = refusals_.find(id); refused != refusals_.end())
+        return refused->second.dump();
     return answerText(playXml_.count(id) ? playXml_[id] : std::string("<topic/>"));
 }
 
@@ -165,6 +174,22 @@ void ChapterBed::setTopics(const Json& topics) {
 void ChapterBed::setPlayXml(int topicID, const std::string& xml) {
     std::lock_guard<std::mutex> lock(mutex_);
     playXml_[topicID] = xml;
+}
+
+void ChapterBed::refusePlayXml(int topicID, int state, const std::string& message) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Json answer;
+    answer["State"] = state;
+    answer["Data"] = nullptr;
+    answer["Message"] = message;
+    refusals_[topicID] = answer;
+}
+
+std::string ChapterBed::popupText() const {
+    auto* popup = document ? dynamic_cast<common::popup::Popup*>(
+                                 document->findChild(std::string(common::popup::Popup::NAME)))
+                           : nullptr;
+    return popup ? popup->text() : std::string();
 }
 
 void ChapterBed::serveVideo(const std::string& name, std::size_t size) {
@@ -262,7 +287,8 @@ std::vector<std::string> ChapterBed::rows() const {
 
 std::string ChapterBed::label(int i, const std::string& name) const {
     auto* element = row(i);
-    auto* text = element ? dynamic_cast<orvex::ui::elements::label::Label*>(element->findChild(name)) : nullptr;
+    auto* text =
+        element ? dynamic_cast<orvex::ui::elements::label::Label*>(element->findChild(name)) : nullptr;
     return text ? text->getText() : std::string("<none>");
 }
 

@@ -57,6 +57,8 @@ public:
     void setDetail(const Json& detail);
     void setTopics(const Json& topics);
     void setPlayXml(int topicID, const std::string& xml);
+    // The topic's play XML is refused from now on: an answer of that State and Message.
+    void refusePlayXml(int topicID, int state, const std::string& message);
     // Serves size bytes at /v/<name> from now on (before: 404).
     void serveVideo(const std::string& name, std::size_t size);
     std::string videoURL(const std::string& name) const { return http.url("/v/" + name); }
@@ -81,6 +83,8 @@ public:
     std::vector<std::string> rows() const;
     // The text of a row's label.
     std::string label(int i, const std::string& name) const;
+    // The text of the message popup on screen ("" when none).
+    std::string popupText() const;
 
     // A press and release at the middle of the element, in stage coordinates.
     void clickOn(platform::display::DisplayObject* object);
@@ -116,6 +120,7 @@ private:
     Json detail_;
     Json topics_ = Json::array();
     std::map<int, std::string> playXml_;
+    std::map<int, Json> refusals_;
     std::map<std::string, std::string> videos_;
     std::map<std::string, std::vector<std::string>> requests_;
     platform::system::TraceSink previousSink_;

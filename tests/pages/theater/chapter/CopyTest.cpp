@@ -31,15 +31,17 @@ protected:
         bed.serveVideo("a.mp4", 30000);
         bed.serveVideo("b.mp4", 20000);
         bed.setPlayXml(11, "<topic status=\"0\"><movie id=\"a\" url3=\"" + bed.videoURL("a.mp4") +
-                               "\"/><movie id=\"n\" url3=\"\"/><movie id=\"b\" url3=\"" + bed.videoURL("b.mp4") +
-                               "\"/><movie id=\"a2\" url3=\"" + bed.videoURL("a.mp4") + "\"/></topic>");
+                               "\"/><movie id=\"n\" url3=\"\"/><movie id=\"b\" url3=\"" +
+                               bed.videoURL("b.mp4") + "\"/><movie id=\"a2\" url3=\"" +
+                               bed.videoURL("a.mp4") + "\"/></topic>");
     }
     Copy* copy() const {
         auto* row = bed.row(1);
         return row ? dynamic_cast<Copy*>(row->findChildDeeply("ratio")->parentElement()) : nullptr;
     }
     int picture() const {
-        return dynamic_cast<orvex::ui::elements::picture::Picture*>(copy()->findChild("background"))->currentState();
+        return dynamic_cast<orvex::ui::elements::picture::Picture*>(copy()->findChild("background"))
+            ->currentState();
     }
     std::string ratio() const {
         return dynamic_cast<orvex::ui::elements::label::Label*>(copy()->findChild("ratio"))->getText();
@@ -79,11 +81,10 @@ TEST_F(CopyTest, ClickCreatesTheTaskDownloadsItAndClickAgainDeletesIt) {
     ASSERT_TRUE(bed.runUntil([&] { return task->status() == LoadingTask::LOADED; }));
     EXPECT_EQ(picture(), 4);
     EXPECT_EQ(ratio(), "");
-    EXPECT_EQ(download_test::videoBytes("b.mp4", 20000),
-              [&] {
-                  std::ifstream in(bed.storage.path() / "videos" / "b.mp4", std::ios::binary);
-                  return std::string(std::istreambuf_iterator<char>(in), {});
-              }());
+    EXPECT_EQ(download_test::videoBytes("b.mp4", 20000), [&] {
+        std::ifstream in(bed.storage.path() / "videos" / "b.mp4", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }());
 
     click();
     EXPECT_EQ(bed.director.findTask(ChapterBed::COURSE, 11), nullptr);
@@ -101,6 +102,22 @@ TEST_F(CopyTest, ClickCreatesTheTaskDownloadsItAndClickAgainDeletesIt) {
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, task);
     ASSERT_TRUE(bed.runUntil([&] { return again->status() == LoadingTask::LOADED; }));
+}
+
+TEST_F(CopyTest, ARefusedPlayXmlShowsTheServersMessageAndMakesNoTask) {
+    for (const int state : {0, 3}) {
+        const std::string message = "本课暂不提供下载 " + std::to_string(state);
+        bed.refusePlayXml(11, state, message);
+        bed.open();
+        bed.openPanel();
+        click();
+        EXPECT_EQ(bed.popupText(), message) << "State " << state;
+        EXPECT_EQ(bed.director.findTask(ChapterBed::COURSE, 11), nullptr);
+        EXPECT_EQ(copy()->task(), nullptr);
+        EXPECT_EQ(picture(), 1);
+        EXPECT_EQ(ratio(), "00.0");
+    }
+    EXPECT_EQ(bed.requests("GetVideoPlayXml").size(), 2u) << "a refusal is not kept";
 }
 
 TEST_F(CopyTest, SecondClickStopsTheNewTask) {
@@ -121,6 +138,7 @@ TEST_F(CopyTest, ExistingTaskShowsAtOnceAndAFailedOneStartsAgain) {
     auto task = bed.director.createTask(ChapterBed::COURSE, 11, "数学$第一单元$第一课", "");
     task->addVideo(bed.videoURL("a.mp4"), Video::LOADED);
     task->addVideo(bed.videoURL("missing.mp4"), Video::READY);
+    bed.storage.write("videos/a.mp4", "downloaded before");
     bed.open();
     bed.openPanel();
     ASSERT_EQ(copy()->task(), task);

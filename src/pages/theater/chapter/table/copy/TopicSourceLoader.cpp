@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/popup/Popup.h"
 #include "pages/login/AnswerReader.h"
 #include "platform/system/Trace.h"
 
@@ -29,10 +30,17 @@ void TopicSourceLoader::loadTopic(int courseID, int topicID) {
 
 void TopicSourceLoader::answered(const Answer& answer) {
     asking_ = false;
-    if (!answer || !AnswerReader::succeeded(*answer))
+    if (!answer)
         return;
+    if (!AnswerReader::succeeded(*answer)) {
+        // A refusal the server explains (State 2 never comes here: it opens the error page).
+        if (const std::string message = AnswerReader::message(*answer); !message.empty())
+            common::popup::Popup::pop(message);
+        return;
+    }
     const auto& data = AnswerReader::data(*answer);
-    auto xml = data.is_string() ? data::VideoPlayXml::parse(data.get_ref<const std::string&>()) : std::nullopt;
+    auto xml =
+        data.is_string() ? data::VideoPlayXml::parse(data.get_ref<const std::string&>()) : std::nullopt;
     if (!xml) {
         platform::system::trace("The video play XML of a topic to download is not well-formed");
         return;

@@ -4,8 +4,9 @@
 //   loadTopic (courseID, topicID) ... the XML received before: topicLoaded at once;
 //       otherwise "getTopicXml" {"CourseID", "TopicID"}, answered to this element only,
 //       cache allowed; the answer's Data parsed as XML, kept, topicLoaded. While a call
-//       is on its way further calls wait for it. An answer that failed or is not XML
-//       changes nothing.
+//       is on its way further calls wait for it. A refusal (State other than 1) shows
+//       the server's Message in a popup and is not kept; a failed call (the error page)
+//       or an answer that is not XML changes nothing.
 
 #include <optional>
 
