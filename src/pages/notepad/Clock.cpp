@@ -11,7 +11,8 @@ namespace pages::notepad {
 using orvex::events::OVEvent;
 
 Clock::Clock() {
-    bindDataInput(PROVIDER, [this](const auto& answer, const std::string& provider) { answered(answer, provider); });
+    bindDataInput(PROVIDER,
+                  [this](const auto& answer, const std::string& provider) { answered(answer, provider); });
     onAfterCreateChildren(this, &Clock::created);
     attachEvent(orvex::events::ButtonEventType::CLICK, this, &Clock::revise, REVISE);
 }
@@ -35,8 +36,14 @@ void Clock::answered(const orvex::ui::elements::element::DataBinding::Answer& an
         auto data = answer->find("Data");
         if (data != answer->end() && data->is_object()) {
             auto items = data->find("Item");
-            if (items != data->end() && items->is_array())
-                scheduled_ = std::make_shared<const Json>(*items);
+            if (items != data->end() && items->is_array()) {
+                // Only records can be revised (and so counted): revising shows nothing of the rest.
+                auto records = std::make_shared<Json>(Json::array());
+                for (const Json& item : *items)
+                    if (item.is_object())
+                        records->push_back(item);
+                scheduled_ = std::move(records);
+            }
         }
     }
     const std::size_t count = scheduled_ ? scheduled_->size() : 0;

@@ -4,7 +4,7 @@
 //
 //   once created ... "getReviseNotify" {"PageNumber":1,"PageSize":1000} (for itself, never
 //                    from the cache): the entries the server's memory curve has due today
-//   the answer ..... keeps Data.Item (none without Data); N >= 1 entries read
+//   the answer ..... keeps the records (objects) of Data.Item (none without Data); N >= 1 read
 //                    "由记忆曲线计算得出今天有N题待练习", none "今天没有待练习的题目", and then
 //                    the clock's button does nothing
 //   "revise" ....... "gb6" := 0, "gb5" := a copy of the scheduled list (empty before the
@@ -45,7 +45,8 @@ public:
 
 private:
     void created(orvex::events::OVEvent& event);
-    void answered(const orvex::ui::elements::element::DataBinding::Answer& answer, const std::string& provider);
+    void answered(const orvex::ui::elements::element::DataBinding::Answer& answer,
+                  const std::string& provider);
     void revise(orvex::events::OVEvent& event);
 
     std::shared_ptr<const Json> scheduled_;

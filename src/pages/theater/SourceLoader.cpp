@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/data/LastViewing.h"
+#include "common/popup/Popup.h"
 #include "events/PageEventType.h"
 #include "events/VideoEventType.h"
 #include "orvex/data/cache/DataCache.h"
@@ -87,6 +88,9 @@ void SourceLoader::topicXmlAnswered(const Answer& answer) {
     if (!xml) {
         platform::system::trace("The video play XML of topic " + std::to_string(topic->ID) +
                                 " is not well-formed");
+        // Nothing can play: the pupil is told, and goes back or chooses in the chapter table.
+        if (table->getCurrentTopic() == topic)
+            common::popup::Popup::pop(std::string(CONTENT_FAILED));
         return;
     }
     topic->videos->parseVideos(xml->movies());

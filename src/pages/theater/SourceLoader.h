@@ -14,9 +14,11 @@
 //
 // Every call answers this element only and may be answered from the response cache. An
 // answer that failed, lacks its fields or holds a play XML that is not well-formed
-// changes nothing in the tables.
+// changes nothing in the tables; a play XML that is not well-formed (or no text) for the
+// current topic also pops up CONTENT_FAILED, since nothing can play.
 
 #include <memory>
+#include <string_view>
 
 #include "app/data/ConfigTable.h"
 #include "orvex/ui/elements/element/DataBinding.h"
@@ -30,6 +32,7 @@ class SourceLoader : public orvex::ui::elements::element::Element {
 public:
     static constexpr const char* COURSE_TOPIC_PROVIDER = "getCourseTopic";
     static constexpr const char* TOPIC_XML_PROVIDER = "getTopicXml";
+    static constexpr std::string_view CONTENT_FAILED = "课程内容加载失败";
 
     SourceLoader();
 

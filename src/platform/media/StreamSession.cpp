@@ -102,6 +102,7 @@ void StreamSession::close() {
     videoDecoder_.reset();
     audioDecoder_.reset();
     audioOut_.reset();
+    watched_ = nullptr;
     input_.reset();
     sws_freeContext(scaler_);
     scaler_ = nullptr;
@@ -125,7 +126,28 @@ void StreamSession::post(VideoStreamEvent event) {
 }
 
 int StreamSession::interrupted(void* self) {
-    return static_cast<StreamSession*>(self)->abort_.load() ? 1 : 0;
+    auto* session = static_cast<StreamSession*>(self);
+    return session->abort_.load() || session->stalled() ? 1 : 0;
+}
+
+void StreamSession::watchStall() {
+    watchedBytes_ = watched_ != nullptr && watched_->pb != nullptr ? watched_->pb->bytes_read : -1;
+    watchedSince_ = std::chrono::steady_clock::now();
+}
+
+bool StreamSession::stalled() {
+    if (stalled_) {
+        return true;
+    }
+    const std::int64_t bytes = watched_ != nullptr && watched_->pb != nullptr ? watched_->pb->bytes_read : -1;
+    const auto now = std::chrono::steady_clock::now();
+    if (bytes != watchedBytes_) {
+        watchedBytes_ = bytes;
+        watchedSince_ = now;
+        return false;
+    }
+    stalled_ = now - watchedSince_ >= std::chrono::milliseconds(options_.ioTimeoutMs);
+    return stalled_;
 }
 
 double StreamSession::seconds(std::int64_t timestamp, AVRational timeBase) const {
@@ -265,6 +287,8 @@ bool StreamSession::openInput() {
     }
     raw->interrupt_callback.callback = &StreamSession::interrupted;
     raw->interrupt_callback.opaque = this;
+    watched_ = raw;
+    watchStall();
 
     // The address comes from outside: web addresses may reach only web protocols (also from
     // inside a playlist), everything else is a local file and nothing but a file.
@@ -280,9 +304,11 @@ bool StreamSession::openInput() {
     const int opened = avformat_open_input(&raw, url.c_str(), nullptr, &options);
     av_dict_free(&options);
     if (opened < 0) {
+        watched_ = nullptr;
         return false;  // avformat_open_input freed the context
     }
     input_.reset(raw);
+    watchStall();
     if (abort_ || avformat_find_stream_info(raw, nullptr) < 0 || abort_) {
         return false;
     }
@@ -380,6 +406,7 @@ void StreamSession::readLoop() {
             wake_.wait_for(lock, IDLE_WAIT, [&] { return abort_.load() || seekRequest_.has_value(); });
             continue;
         }
+        watchStall();
         const int got = av_read_frame(input_.get(), packet.get());
         if (got < 0) {
             if (abort_) {
@@ -501,6 +528,11 @@ void StreamSession::judgeBuffer() {
     if (endOfData_ && buffer_ == Buffer::Full) {
         const bool audioDone = audioIndex_ < 0 || audioDrainedSerial_ == audioPackets_.serial();
         const bool videoDone = videoIndex_ < 0 || videoDrainedSerial_ == videoPackets_.serial();
+        if (audioDone && !videoDone) {
+            // The sound has ended before the last picture: the clock runs on by itself. (After
+            // a starve it stood held, and no sample is left to move it again.)
+            updateGate();
+        }
         if (audioDone && videoDone) {
             stopped_ = true;
             updateGate();
@@ -569,6 +601,9 @@ void StreamSession::handleSeek() {
         target = std::min(target, length);
     }
     const auto timestamp = static_cast<std::int64_t>((target + startOffset_) * AV_TIME_BASE);
+    // A seek asks the server again, also after a stall.
+    stalled_ = false;
+    watchStall();
     // The key frame at or before the target; the decoders then drop what precedes it.
     if (avformat_seek_file(input_.get(), -1, std::numeric_limits<std::int64_t>::min(), timestamp, timestamp,
                            0) >= 0) {

@@ -16,6 +16,7 @@
 // NOTE: every public member except the constructor's callbacks runs on the loop thread.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -91,7 +92,12 @@ private:
     };
 
     void post(VideoStreamEvent event);
+    // FFmpeg's interrupt callback: closing, or a connection that stalled (watchStall).
     static int interrupted(void* self);
+    // Read thread: an FFmpeg call that may wait for the network begins; the stall watch
+    // counts from here or from the last byte that arrived.
+    void watchStall();
+    bool stalled();
 
     void readMain();
     bool openInput();
@@ -137,6 +143,15 @@ private:
     std::unique_ptr<Decoder> audioDecoder_;
     std::unique_ptr<AudioOutput> audioOut_;
     std::atomic<bool> opened_{false};
+
+    // The stall watch (read thread; FFmpeg calls interrupted() on it). FFmpeg's rw_timeout
+    // ends one wait only: probing and the next packet would each wait as long again. Once
+    // nothing has arrived for ioTimeoutMs every further call of the connection is cut at
+    // once, until a seek asks for data anew.
+    AVFormatContext* watched_ = nullptr;  // the input, from before it is opened
+    std::int64_t watchedBytes_ = -1;
+    std::chrono::steady_clock::time_point watchedSince_;
+    bool stalled_ = false;
 
     PacketQueue videoPackets_;
     PacketQueue audioPackets_;

@@ -54,8 +54,8 @@ protected:
             if (clip->data().text())
                 out.push_back("D " + *clip->data().text() + where);
             else
-                out.push_back("C " + std::to_string((*clip->data().json())["ErrorId"].get<int>()) + where + " h" +
-                              std::to_string(int(clip->height())));
+                out.push_back("C " + std::to_string((*clip->data().json())["ErrorId"].get<int>()) + where +
+                              " h" + std::to_string(int(clip->height())));
         }
         return out;
     }
@@ -71,8 +71,8 @@ protected:
 };
 
 TEST_F(NotebookPageTest, AVisitAsksTheThreeMethodsAndGroupsTheEntriesByDayInTheOrderTheyFirstAppear) {
-    bed.server.answer(QUESTIONS, ok(items({entry(5, "2015-08-22"), entry(4, "2015-08-20"), entry(3, "2015-08-22"),
-                                           entry(2, "2015-08-19")})));
+    bed.server.answer(QUESTIONS, ok(items({entry(5, "2015-08-22"), entry(4, "2015-08-20"),
+                                           entry(3, "2015-08-22"), entry(2, "2015-08-19")})));
     ASSERT_NE(openPage(), nullptr);
 
     EXPECT_EQ(bed.server.requests(RANGE)[0].body, "{}");
@@ -81,8 +81,8 @@ TEST_F(NotebookPageTest, AVisitAsksTheThreeMethodsAndGroupsTheEntriesByDayInTheO
 
     // A heading of 40 and cards of 200, each 25 below the row before, at x 50.
     EXPECT_EQ(rows(), (std::vector<std::string>{"D 2015年08月22日 @0", "C 5 @65 h200", "C 3 @290 h200",
-                                                "D 2015年08月20日 @515", "C 4 @580 h200", "D 2015年08月19日 @805",
-                                                "C 2 @870 h200"}));
+                                                "D 2015年08月20日 @515", "C 4 @580 h200",
+                                                "D 2015年08月19日 @805", "C 2 @870 h200"}));
     for (const auto& clip : table->clips()) EXPECT_EQ(clip->x(), 50);
     // The rows in view are built: the headings show their day, the cards their path.
     EXPECT_EQ(label("text", table->clips()[0]->object()), "2015年08月22日");
@@ -90,9 +90,11 @@ TEST_F(NotebookPageTest, AVisitAsksTheThreeMethodsAndGroupsTheEntriesByDayInTheO
 }
 
 TEST_F(NotebookPageTest, HeadingTextsKeepThePartsAsWritten) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"2015-08-20", "2015年08月20日"}, {"2015-8-2", "2015年8月2日"}, {"2015-08", "2015-08"}, {"", ""},
-        {"2015-08-20-1", "2015年08月20日"}};
+    const std::vector<std::pair<std::string, std::string>> cases = {{"2015-08-20", "2015年08月20日"},
+                                                                    {"2015-8-2", "2015年8月2日"},
+                                                                    {"2015-08", "2015-08"},
+                                                                    {"", ""},
+                                                                    {"2015-08-20-1", "2015年08月20日"}};
     for (const auto& [time, heading] : cases) EXPECT_EQ(CardCreator::headingText(time), heading) << time;
 }
 
@@ -107,10 +109,12 @@ TEST_F(NotebookPageTest, AnAnswerWithoutDataShowsAnEmptyListAndNothingDue) {
 TEST_F(NotebookPageTest, ALatePicturePushesDownOnlyTheRowsBelowItsCard) {
     // The second card's picture arrives (220 pixels high, shown at 1.3: the card becomes
     // 50 + 286 + 20 = 356 high); the third card's picture is missing and keeps it at 200.
-    bed.server.answer(QUESTIONS,
-                      ok(items({entry(1, "2015-08-22"), entry(2, "2015-08-22", "p", bed.server.media("material/notepad/open/Button@2x.png")),
-                                entry(3, "2015-08-22", "p", bed.server.media("material/nothing.png")),
-                                entry(4, "2015-08-21")})));
+    bed.server.answer(
+        QUESTIONS,
+        ok(items({entry(1, "2015-08-22"),
+                  entry(2, "2015-08-22", "p", bed.server.media("material/notepad/open/Button@2x.png")),
+                  entry(3, "2015-08-22", "p", bed.server.media("material/nothing.png")),
+                  entry(4, "2015-08-21")})));
     ASSERT_NE(openPage(), nullptr);
     ASSERT_TRUE(bed.runUntil([&] { return table->clips()[2]->height() != 200; }));
     bed.loop.runFrames(30);
@@ -146,8 +150,8 @@ TEST_F(NotebookPageTest, CardPicturesArriveOverHttpAndHttps) {
 }
 
 TEST_F(NotebookPageTest, RevisingFromACardStartsAtTheLastEntryOfItsErrorIdInThatDay) {
-    bed.server.answer(QUESTIONS, ok(items({entry(8, "2015-08-21"), entry(7, "2015-08-20"), entry(9, "2015-08-20"),
-                                           entry(7, "2015-08-20")})));
+    bed.server.answer(QUESTIONS, ok(items({entry(8, "2015-08-21"), entry(7, "2015-08-20"),
+                                           entry(9, "2015-08-20"), entry(7, "2015-08-20")})));
     ASSERT_NE(openPage(), nullptr);
     bed.heard();
     // The first card of 7 (row 3) revises from the second (position 2 of the day).
@@ -174,8 +178,9 @@ TEST_F(NotebookPageTest, RevisingFromACardStartsAtTheLastEntryOfItsErrorIdInThat
 }
 
 TEST_F(NotebookPageTest, TheClockCountsTheDueEntriesAndRevisesACopyOfThemFromTheFirst) {
-    bed.server.answer(SCHEDULE, ok(items({entry(3, "2015-08-01"), entry(1, "2015-08-02"), entry(2, "2015-08-03"),
-                                          entry(6, "2015-08-03"), entry(5, "2015-08-04")})));
+    bed.server.answer(SCHEDULE,
+                      ok(items({entry(3, "2015-08-01"), entry(1, "2015-08-02"), entry(2, "2015-08-03"),
+                                entry(6, "2015-08-03"), entry(5, "2015-08-04")})));
     ASSERT_NE(openPage(), nullptr);
     EXPECT_EQ(label("text", clock), "由记忆曲线计算得出今天有5题待练习");
     bed.heard();
@@ -220,7 +225,8 @@ TEST_F(NotebookPageTest, TheRangeChooserListsTheCoursesAndAChoiceAsksForThatCour
     ASSERT_NE(chooser->table(), nullptr);
     std::vector<Element*> options;
     for (int i = 0; i < chooser->table()->numChildren(); ++i)
-        if (auto* child = dynamic_cast<Element*>(chooser->table()->getChildAt(i)); child && child->getProperty("id"))
+        if (auto* child = dynamic_cast<Element*>(chooser->table()->getChildAt(i));
+            child && child->getProperty("id"))
             options.push_back(child);
     ASSERT_EQ(options.size(), 3u);
     bed.click(options[1]);
@@ -235,6 +241,46 @@ TEST_F(NotebookPageTest, BackReturnsToThePageBefore) {
     bed.heard();
     bed.click(bed.find("back"));
     EXPECT_EQ(bed.heard(), (std::vector<std::string>{"pag3"}));
+}
+
+// The count is of what revising can show: the records of the schedule.
+TEST_F(NotebookPageTest, TheClockCountsAndRevisesOnlyTheRecordsOfTheSchedule) {
+    struct Case {
+        const char* name;
+        std::vector<Json> items;
+        std::string text;
+        std::vector<int> revised;  // ErrorIds in "gb5"; none: the clock's button does nothing
+    };
+    const Case cases[] = {
+        {"3 records of 7 items",
+         {entry(3, "2015-08-01"), nullptr, "x", entry(1, "2015-08-02"), 5, Json::array(),
+          entry(2, "2015-08-03")},
+         "由记忆曲线计算得出今天有3题待练习",
+         {3, 1, 2}},
+        {"no record", {nullptr, "x", 5}, "今天没有待练习的题目", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bed.server.answer(SCHEDULE, ok(items(c.items)));
+        ASSERT_NE(openPage(), nullptr);
+        EXPECT_EQ(label("text", clock), c.text);
+        app::GlobalState::instance().set(Portal::CURRENT_QUESTIONS, orvex::Value());
+        bed.heard();
+        bed.click(bed.find("revise", clock));
+        auto list = app::GlobalState::instance().get(Portal::CURRENT_QUESTIONS).json();
+        if (c.revised.empty()) {
+            EXPECT_TRUE(bed.heard().empty());
+            EXPECT_EQ(list, nullptr);
+        } else {
+            EXPECT_EQ(bed.heard(), (std::vector<std::string>{"pag2 notepad.Revising 1"}));
+            ASSERT_NE(list, nullptr);
+            std::vector<int> ids;
+            for (const Json& record : *list)
+                ids.push_back(record.is_object() ? record.value("ErrorId", 0) : -1);
+            EXPECT_EQ(ids, c.revised);
+        }
+        page->removeFromStage();
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -41,6 +43,29 @@ int threadCount() {
         ++n;
     }
     return n;
+}
+
+// Where the index (the "moov" box) of an MP4 file ends; 0 without one.
+std::size_t indexEnd(const std::string& mp4) {
+    std::size_t at = 0;
+    while (at + 8 <= mp4.size()) {
+        std::size_t size = 0;
+        for (int i = 0; i < 4; ++i) size = size << 8 | static_cast<unsigned char>(mp4[at + i]);
+        if (size < 8)
+            return 0;
+        if (mp4.compare(at + 4, 4, "moov") == 0)
+            return at + size;
+        at += size;
+    }
+    return 0;
+}
+
+// CPU seconds this process has used so far, all threads.
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 std::string names(const std::vector<E>& events) {
@@ -166,6 +191,29 @@ protected:
                     return true;
                 });
         });
+        // A clip's head (an MP4's index, a WebM's first bytes) and 64 bytes more, or 30 % of it
+        // (middle); then nothing until the server stops, also for another byte range.
+        s.Get(
+            R"(/stalling/(\w+)/(head|middle))", [this](const httplib::Request& req, httplib::Response& res) {
+                const Clip clip = req.matches[1] == "webm"    ? Clip::Vp9Opus
+                                  : req.matches[1] == "video" ? Clip::VideoOnly
+                                                              : Clip::H264Aac;
+                auto bytes = std::make_shared<std::string>(readWhole(mediatest::clipPath(clip)));
+                const std::size_t stallAt =
+                    req.matches[2] == "head" ? indexEnd(*bytes) + 64 : bytes->size() * 3 / 10;
+                res.set_content_provider(
+                    bytes->size(), "video/mp4",
+                    [this, bytes, stallAt](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                        if (offset >= stallAt) {
+                            while (!http.stopping()) {
+                                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                            }
+                            return false;
+                        }
+                        sink.write(bytes->data() + offset, std::min(length, stallAt - offset));
+                        return true;
+                    });
+            });
         // A clip whose file simply ends early (the index is at the front).
         s.Get("/short.mp4", [](const httplib::Request&, httplib::Response& res) {
             const std::string bytes = readWhole(mediatest::clipPath(Clip::H264Aac));
@@ -618,4 +666,49 @@ TEST_F(VideoStreamTest, ASilentVideoRunsItsPictureClockAtTheRate) {
     // The 2 s clip plays in about 1 s (a wall-clock span, wide enough for a loaded machine).
     EXPECT_LT(r.secondsBetween(E::BufferFull, E::PlaybackStopped), 1.7);
     EXPECT_NEAR(stream.currentTime(), 2.0, 0.2);
+}
+
+// A connection that delivers nothing ends once, after the stall time: in the head (probing
+// and the first packets would otherwise each wait that long: twice for the MP4, six times for
+// the WebM) as in the middle, after a starve (the sound has run out there, and the last
+// pictures must still play out). Then nothing runs on: no frames are held, the process idles.
+TEST_F(VideoStreamTest, AStalledConnectionEndsOnceAfterTheStallTime) {
+    constexpr long STALL_MS = 2500;
+    VideoStreamOptions options;
+    options.ioTimeoutMs = STALL_MS;
+    options.bufferSeconds = 0.5;  // the middle's 1.5 s of media start playing, then starve
+    const std::vector<std::string> addresses = {
+        http.url("/stalling/video/head"), http.url("/stalling/webm/head"), http.url("/stalling/av/middle")};
+    std::vector<Recorder> recorders(addresses.size());
+    std::vector<std::unique_ptr<VideoStream>> streams;
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        streams.push_back(std::make_unique<VideoStream>(loop, options));
+        streams.back()->setListener(recorders[i].listener());
+        streams.back()->play(addresses[i]);
+    }
+    auto ended = [](const Recorder& r) { return r.has(E::PlaybackStopped) || r.has(E::NotFound); };
+    ASSERT_TRUE(runUntil([&] { return std::all_of(recorders.begin(), recorders.end(), ended); }))
+        << names(recorders[0].events) << "/ " << names(recorders[1].events) << "/ "
+        << names(recorders[2].events);
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        SCOPED_TRACE(addresses[i]);
+        const Recorder& r = recorders[i];
+        const auto end = std::find_if(r.events.begin(), r.events.end(),
+                                      [](E e) { return e == E::PlaybackStopped || e == E::NotFound; });
+        const double waited =
+            std::chrono::duration<double>(r.times[std::distance(r.events.begin(), end)] - start).count();
+        EXPECT_GE(waited, STALL_MS / 1000.0 - 0.1);
+        EXPECT_LT(waited, 1.6 * STALL_MS / 1000.0) << "waited for the stalled connection twice";
+        if (*end == E::PlaybackStopped) {
+            EXPECT_EQ(r.count(E::BufferFlushed), 1) << names(r.events);
+            EXPECT_TRUE(streams[i]->dataLost());
+        }
+    }
+    EXPECT_TRUE(recorders[2].has(E::BufferEmpty)) << "the middle starved before the stall time";
+    EXPECT_EQ(recorders[2].events.back(), E::PlaybackStopped) << names(recorders[2].events);
+    EXPECT_FALSE(loop.frameWanted());
+    const double cpuBefore = cpuSeconds();
+    runFor(1000);
+    EXPECT_LT(cpuSeconds() - cpuBefore, 0.1) << "CPU seconds in one second after the end";
 }

@@ -58,10 +58,12 @@ Challenge::Challenge() {
     for (auto type : {events::PageEventType::TURN_PAGE_IN, events::PageEventType::TURN_PAGE_IN_COMPLETED,
                       events::PageEventType::TURN_PAGE_OUT, events::PageEventType::TURN_PAGE_OUT_COMPLETED})
         attachEvent(type, this, &Challenge::stopTurn);
-    bindDataInput(std::string(COURSE_DETAIL),
-                  [this](const DataBinding::Answer& answer, const std::string&) { courseDetailArrived(answer); });
-    bindDataInput(std::string(EXERCISE),
-                  [this](const DataBinding::Answer& answer, const std::string&) { exercisesArrived(answer); });
+    bindDataInput(std::string(COURSE_DETAIL), [this](const DataBinding::Answer& answer, const std::string&) {
+        courseDetailArrived(answer);
+    });
+    bindDataInput(std::string(EXERCISE), [this](const DataBinding::Answer& answer, const std::string&) {
+        exercisesArrived(answer);
+    });
     bindDataInput(std::string(ADD_TO_NOTEPAD),
                   [this](const DataBinding::Answer& answer, const std::string&) { uploaded(answer); });
 }
@@ -100,7 +102,8 @@ void Challenge::courseDetailArrived(const DataBinding::Answer& answer) {
     if (auto* topics = data::TopicTable::instance())
         if (auto topic = topics->findTopic(topicID_))
             topicName = topic->name;
-    path_ = (name && name->is_string() ? name->get<std::string>() : std::string()) + " / " + folderPath(topicName);
+    path_ = (name && name->is_string() ? name->get<std::string>() : std::string()) + " / " +
+            folderPath(topicName);
     // A sheet that is already shown reads it now.
     if (auto* sheet = sheet_.get())
         if (auto* label = dynamic_cast<orvex::ui::elements::label::Label*>(sheet->findChildDeeply("path")))
@@ -110,12 +113,18 @@ void Challenge::courseDetailArrived(const DataBinding::Answer& answer) {
 void Challenge::exercisesArrived(const DataBinding::Answer& answer) {
     const Json* data = answer ? field(*answer, "Data") : nullptr;
     const Json* list = data ? field(*data, "ExerciseDetailList") : nullptr;
-    if (!list || !list->is_array() || list->empty()) {
+    // Only records can be shown: anything else in the list would be a blank sheet with
+    // nothing to press.
+    exercises_ = Json::array();
+    if (list && list->is_array())
+        for (const Json& record : *list)
+            if (record.is_object())
+                exercises_.push_back(record);
+    if (exercises_.empty()) {
         makeFromTemplate(NO_CONTENT_TEMPLATE, this);
         makeFromTemplate(EXIT_TEMPLATE, this);
         return;
     }
-    exercises_ = *list;
     auto& state = app::GlobalState::instance();
     state.set(Portal::CURRENT_QUESTION_INDEX, 0);
     state.set(Portal::CURRENT_QUESTIONS, orvex::Value(exercises_));

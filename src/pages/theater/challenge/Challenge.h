@@ -5,9 +5,9 @@
 //   opening ........ "thtr8" (the video pauses); "getCourseDetail" (cache allowed)
 //                    for the path; "getExercise" {CourseID, TopicID, ReturnCount 5}
 //                    without cache lookup; fades in
-//   questions ...... a list of at least one record: "gb6" := 0, "gb5" := the list,
-//                    the first sheet slides in; none: "本课没有练习题..." and the
-//                    exit button
+//   questions ...... the records (objects) of the list; at least one: "gb6" := 0,
+//                    "gb5" := them, the first sheet slides in; none: "本课没有练习题..."
+//                    and the exit button
 //   "exsin2" ....... the next step: Next while questions follow, else the close button
 //   "exsin3" ....... "addToNotepad" for the record shown, then the next step; an
 //                    answer of State 1 pops up "已加入题目到错题本" (striking)

@@ -1,5 +1,7 @@
 #include "pages/theater/path/Path.h"
 
+#include <algorithm>
+
 #include "app/data/ConfigTable.h"
 #include "common/exitApplication/ExitApplication.h"
 #include "events/PageEventType.h"
@@ -8,6 +10,8 @@
 #include "orvex/data/cache/DataCache.h"
 #include "orvex/events/ButtonEventType.h"
 #include "orvex/events/EventTarget.h"
+#include "orvex/factory/Factory.h"
+#include "orvex/ui/elements/button/Button.h"
 #include "pages/login/AnswerReader.h"
 
 namespace pages::theater::path {
@@ -51,6 +55,7 @@ Path::Path() {
                   [this](const Answer& answer, const std::string&) { topicsAnswered(answer); });
     attachEvent(orvex::events::ButtonEventType::CLICK, this, &Path::back, BACK);
     attachEvent(events::VideoEventType::PLAY_VIDEO, this, &Path::videoStarted, EventTarget::PARENT);
+    attachEvent(platform::display::ResizeEvent::RESIZE, this, &Path::windowResized, EventTarget::STAGE);
     attachEvent(events::PlayEventType::TOGGLE_CONTROL_VISIBLE, this, &Path::toggle, EventTarget::PARENT);
     attachEvent(events::PlayEventType::INVISIBLE_CONTROL, this, &Path::hide, EventTarget::PARENT);
     onDestroy(this, &Path::dropReferences);
@@ -120,13 +125,13 @@ std::size_t Path::textLength(std::string_view text) {
     return units;
 }
 
-std::string Path::trimPath(std::string_view text) {
+std::string Path::trimPath(std::string_view text, std::size_t maxLength) {
     const std::size_t length = textLength(text);
-    if (length <= MAX_LENGTH)
+    if (length <= maxLength)
         return std::string(text);
-    // Skip the first length - 75 units. A character of two units that straddles the cut
-    // cannot be halved in UTF-8: it goes whole, leaving 74.
-    std::size_t skip = length - MAX_LENGTH;
+    // Skip the first length - maxLength units. A character of two units that straddles the
+    // cut cannot be halved in UTF-8: it goes whole, leaving one unit less.
+    std::size_t skip = length - maxLength;
     std::size_t at = 0;
     while (skip > 0 && at < text.size()) {
         auto sequence = sequenceAt(text, at);
@@ -147,9 +152,66 @@ std::optional<std::string> Path::printPath() {
         return std::nullopt;
     std::string text = courseName_ + SEPARATOR + getTopicPath(topic->ID) + SEPARATOR + video->name;
     text = trimPath(text);
+    printed_ = text;
     if (label)
-        label->setText(text);
+        showFitting(text);
     return text;
+}
+
+double Path::room() const {
+    const double centre = width() / 2;
+    double left = 0;
+    double right = width();
+    for (int i = 0; i < numChildren(); ++i) {
+        const auto* button = dynamic_cast<const orvex::ui::elements::button::Button*>(getChildAt(i));
+        if (!button || !button->visible())
+            continue;
+        const double buttonLeft = button->x();
+        const double buttonRight = button->x() + button->width();
+        if (buttonRight <= centre)
+            left = std::max(left, buttonRight);
+        else if (buttonLeft >= centre)
+            right = std::min(right, buttonLeft);
+    }
+    return std::max(0.0, 2 * (std::min(centre - left, right - centre) - GAP));
+}
+
+void Path::showFitting(const std::string& text) {
+    auto* label = label_.get();
+    if (!label)
+        return;
+    const double widest = room();
+    auto fits = [&](const std::string& candidate) {
+        label->setText(candidate);
+        return label->getBounds(this).width <= widest;
+    };
+    if (fits(text))
+        return;
+    // The most units after "..." that fit: at most one less than the text holds.
+    std::size_t fitting = 0;
+    std::size_t tooMany = textLength(text);
+    if (text.starts_with(ELLIPSIS))
+        tooMany -= std::string_view(ELLIPSIS).size();
+    while (tooMany - fitting > 1) {
+        const std::size_t middle = fitting + (tooMany - fitting) / 2;
+        if (fits(trimPath(text, middle)))
+            fitting = middle;
+        else
+            tooMany = middle;
+    }
+    label->setText(trimPath(text, fitting));
+}
+
+void Path::windowResized(platform::display::ResizeEvent&) {
+    // The bar's width follows the document, which takes the new size first: refit on the next
+    // frame.
+    if (printed_.empty())
+        return;
+    platform::WeakRef<Path> self(this);
+    orvex::factory::Factory::instance().addFrameTick([self] {
+        if (Path* bar = self.get())
+            bar->showFitting(bar->printed_);
+    });
 }
 
 void Path::videoStarted(orvex::events::OVEvent&) {

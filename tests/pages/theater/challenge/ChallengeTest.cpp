@@ -33,9 +33,12 @@ protected:
             app::data::ConfigTable::NAME);
         config->getConfig()->currentCourseID = COURSE;
         Json topics = Json::array();
-        topics.push_back({{"TopicID", 6}, {"TopicName", "第一章$引言"}, {"TopicStudiedTime", 0}, {"TopicTotalTime", 60}});
         topics.push_back(
-            {{"TopicID", TOPIC}, {"TopicName", "第一章$第一节"}, {"TopicStudiedTime", 0}, {"TopicTotalTime", 60}});
+            {{"TopicID", 6}, {"TopicName", "第一章$引言"}, {"TopicStudiedTime", 0}, {"TopicTotalTime", 60}});
+        topics.push_back({{"TopicID", TOPIC},
+                          {"TopicName", "第一章$第一节"},
+                          {"TopicStudiedTime", 0},
+                          {"TopicTotalTime", 60}});
         pages::theater::data::TopicTable::instance()->parseTopics(topics);
         bed.server.answer("Course/GetCourseDetail", ok({{"CourseName", "数学"}}));
         bed.server.answer(UPLOAD, ok(nullptr));
@@ -46,15 +49,15 @@ protected:
     void questions(int count) {
         Json list = Json::array();
         for (int i = 1; i <= count; ++i)
-            list.push_back({{"ExerciseID", 100 + i},
-                            {"ExerciseTypeText", "单选题"},
-                            {"DiffcuLevelText", "容易"},
-                            {"ExerciseContentsImageURL", bed.server.media("material/exercising/button/A@2x.png")},
-                            {"ExerciseOptions",
-                             Json::array({{{"OptionContent", "A"}, {"IsAnswer", true}},
-                                          {{"OptionContent", "B"}, {"IsAnswer", false}}})},
-                            {"ExerciseResultImageURL", ""},
-                            {"ExerciseAnalysisImageURL", ""}});
+            list.push_back(
+                {{"ExerciseID", 100 + i},
+                 {"ExerciseTypeText", "单选题"},
+                 {"DiffcuLevelText", "容易"},
+                 {"ExerciseContentsImageURL", bed.server.media("material/exercising/button/A@2x.png")},
+                 {"ExerciseOptions", Json::array({{{"OptionContent", "A"}, {"IsAnswer", true}},
+                                                  {{"OptionContent", "B"}, {"IsAnswer", false}}})},
+                 {"ExerciseResultImageURL", ""},
+                 {"ExerciseAnalysisImageURL", ""}});
         bed.server.answer(EXERCISE, ok({{"ExerciseDetailList", list}}));
     }
 
@@ -76,7 +79,8 @@ protected:
         return found;
     }
     std::string label(Element* sheet, const char* name) {
-        auto* field = dynamic_cast<orvex::ui::elements::label::Label*>(sheet->findChild("content")->findChild(name));
+        auto* field =
+            dynamic_cast<orvex::ui::elements::label::Label*>(sheet->findChild("content")->findChild(name));
         return field ? field->getText() : "<none>";
     }
     // Answers the sheet's question with the letter and waits for the offered button.
@@ -114,7 +118,8 @@ TEST_F(Challenges, OneQuestionOffersTheCloseButtonWhichHandsTheVideoBack) {
     bed.click(close);
     ASSERT_TRUE(bed.runUntil([&] { return !watched.get(); }));
     auto heard = bed.heard();
-    heard.erase(std::remove_if(heard.begin(), heard.end(), [](const std::string& l) { return l.rfind("pag", 0) == 0; }),
+    heard.erase(std::remove_if(heard.begin(), heard.end(),
+                               [](const std::string& l) { return l.rfind("pag", 0) == 0; }),
                 heard.end());
     EXPECT_EQ(heard, (std::vector<std::string>{"thtr8", "exer2", "thtr21"}));
 }
@@ -144,8 +149,9 @@ TEST_F(Challenges, FiveQuestionsRunThroughNextAndWrongAnswersGoToTheNotebook) {
     const auto uploads = bed.server.requests(UPLOAD);
     ASSERT_EQ(uploads.size(), 3u);
     for (std::size_t k = 0; k < uploads.size(); ++k)
-        EXPECT_EQ(uploads[k].body.dump(), "{\"CourseID\":3,\"TopicID\":7,\"ExerciseID\":" +
-                                              std::to_string(101 + 2 * k) + ",\"CreateType\":0,\"Result\":-1}");
+        EXPECT_EQ(uploads[k].body.dump(),
+                  "{\"CourseID\":3,\"TopicID\":7,\"ExerciseID\":" + std::to_string(101 + 2 * k) +
+                      ",\"CreateType\":0,\"Result\":-1}");
     const auto asked = bed.server.requests(EXERCISE);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].body.dump(), R"({"CourseID":3,"TopicID":7,"ReturnCount":5})");
@@ -163,7 +169,8 @@ TEST_F(Challenges, ATopicWithoutQuestionsShowsTheTextAndTheExitButtonEveryTimeIt
         ASSERT_NE(challenge, nullptr);
         platform::WeakRef<Challenge> watched(challenge);
         Element* exit = nullptr;
-        ASSERT_TRUE(bed.runUntil([&] { return (exit = challenge->findChildDeeply("close_question")) != nullptr; }));
+        ASSERT_TRUE(
+            bed.runUntil([&] { return (exit = challenge->findChildDeeply("close_question")) != nullptr; }));
         // The server is asked again each time: no cache lookup.
         EXPECT_EQ(bed.server.requests(EXERCISE).size(), before + 1);
         auto* text = dynamic_cast<orvex::ui::elements::label::Label*>(challenge->findChild("noContent"));
@@ -195,6 +202,63 @@ TEST_F(Challenges, ARefusedUploadShowsNothingAndTheChallengeGoesOn) {
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, shown);
     EXPECT_EQ(label(second, "index"), "第2题 / 共2题");
+}
+
+// Only records (objects) of the list are questions: the others are left out, and a list
+// without any record is a topic without questions.
+TEST_F(Challenges, EntriesThatAreNoRecordsAreLeftOut) {
+    Json records = Json::array();
+    for (int id : {101, 102})
+        records.push_back({{"ExerciseID", id},
+                           {"ExerciseTypeText", "单选题"},
+                           {"DiffcuLevelText", "容易"},
+                           {"ExerciseOptions", Json::array({{{"OptionContent", "A"}, {"IsAnswer", true}}})}});
+    struct Case {
+        const char* name;
+        Json list;
+        std::vector<int> shown;  // the ExerciseIDs asked, in order; none: the text and the exit
+    };
+    const Case cases[] = {
+        {"[null]", Json::array({nullptr}), {}},
+        {"[\"x\",5]", Json::array({"x", 5}), {}},
+        {"records, then null", Json::array({records[0], records[1], nullptr}), {101, 102}},
+        {"null between records", Json::array({records[0], nullptr, Json::array(), records[1]}), {101, 102}},
+        {"a record after others", Json::array({"x", records[1]}), {102}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bed.server.answer(EXERCISE, ok({{"ExerciseDetailList", c.list}}));
+        Challenge* challenge = open();
+        ASSERT_NE(challenge, nullptr);
+        platform::WeakRef<Challenge> watched(challenge);
+        if (c.shown.empty()) {
+            Element* exit = nullptr;
+            ASSERT_TRUE(bed.runUntil(
+                [&] { return (exit = challenge->findChildDeeply("close_question")) != nullptr; }));
+            auto* text = dynamic_cast<orvex::ui::elements::label::Label*>(challenge->findChild("noContent"));
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->getText(), "本课没有练习题...");
+            EXPECT_EQ(challenge->findChild("question"), nullptr);
+            bed.runUntil([&] { return exit->parentElement()->alpha() == 1; });
+            bed.click(exit);
+        } else {
+            Element* shown = sheet(challenge);
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(label(shown, "index"), "第1题 / 共" + std::to_string(c.shown.size()) + "题");
+            const auto list = app::GlobalState::instance().get(Portal::CURRENT_QUESTIONS).json();
+            ASSERT_TRUE(list && list->is_array());
+            std::vector<int> ids;
+            for (const Json& record : *list) ids.push_back(record.value("ExerciseID", 0));
+            EXPECT_EQ(ids, c.shown);
+            for (std::size_t i = 0; i + 1 < c.shown.size(); ++i) {
+                bed.click(answer(shown, challenge, "A", "next_question"));
+                shown = sheet(challenge);
+                ASSERT_NE(shown, nullptr);
+            }
+            bed.click(answer(shown, challenge, "A", "close_question"));
+        }
+        ASSERT_TRUE(bed.runUntil([&] { return !watched.get(); }));
+    }
 }
 
 }  // namespace

@@ -195,5 +195,58 @@ TEST_F(PathTest, TheBarFadesOutAndInWithTheControls) {
     EXPECT_FALSE(bar->visible());
 }
 
+// A very long lesson or video name never reaches the back and exit buttons: the text keeps
+// "..." and the end of the path that fits between them, also after the window changes size.
+TEST_F(PathTest, AVeryLongPathStaysClearOfTheButtons) {
+    test::ScopedEnv desktop{"ORBILO_DESKTOP", "1"};  // the exit button at the right
+    serveTwoTopics(repeated("数学", 20));
+    auto* page = openTheater();
+    turnIn(page);
+    ASSERT_TRUE(runUntil([&] { return !heard.empty(); }));
+    ASSERT_TRUE(settle());
+    auto topic = topics().getCurrentTopic();
+    ASSERT_NE(topic, nullptr);
+    const std::string video = repeated("很长的视频名称", 12) + "完";
+    topic->videos->parseVideos(
+        pages::theater::data::VideoPlayXml::parse("<t><movie id=\"v\" name=\"" + video + "\"/></t>")
+            ->movies());
+    startVideo(page, "v");
+
+    auto* bar = find<Path>("path", page);
+    ASSERT_NE(bar, nullptr);
+    auto* label = dynamic_cast<orvex::ui::elements::label::Label*>(bar->findChild("path"));
+    ASSERT_NE(label, nullptr);
+    auto* back = bar->findChild("back");
+    ASSERT_NE(back, nullptr);
+    // The exit button is appended to the bar's template, after its own children.
+    auto* exit = dynamic_cast<Element*>(bar->getChildAt(bar->numChildren() - 1));
+    ASSERT_NE(exit, nullptr);
+    ASSERT_NE(exit, back);
+    EXPECT_EQ(exit->x(), bar->width() - 60);
+    auto expectClear = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        const auto text = label->getBounds(&stage);
+        const auto left = back->getBounds(&stage);
+        const auto right = exit->getBounds(&stage);
+        EXPECT_GE(text.x, left.x + left.width + Path::GAP - 0.5);
+        EXPECT_LE(text.x + text.width, right.x - Path::GAP + 0.5);
+        EXPECT_NEAR(text.x + text.width / 2, bar->getBounds(&stage).x + bar->getBounds(&stage).width / 2, 1);
+        const std::string shown = label->getText();
+        EXPECT_EQ(shown.rfind("...", 0), 0u) << shown;
+        EXPECT_TRUE(shown.ends_with("很长的视频名称完")) << shown;
+        return Path::textLength(shown);
+    };
+    const std::size_t atDesign = expectClear("1600 x 900");
+    EXPECT_LT(atDesign, 78u) << "cut further than the 75 units";
+
+    // A wider window gives the bar more room, a narrower one takes it back.
+    stage.setSize(2400, 900);
+    loop.runFrames(3);
+    EXPECT_GT(expectClear("2400 x 900"), atDesign);
+    stage.setSize(1600, 900);
+    loop.runFrames(3);
+    EXPECT_EQ(expectClear("1600 x 900 again"), atDesign);
+}
+
 }  // namespace
 }  // namespace theater_page_test
