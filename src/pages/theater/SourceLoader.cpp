@@ -80,8 +80,15 @@ void SourceLoader::topicXmlAnswered(const Answer& answer) {
     auto* table = topics();
     const auto* settings = config();
     auto topic = std::move(requested_);
-    if (!answer || !table || !settings || !topic || !AnswerReader::succeeded(*answer))
+    if (!answer || !table || !settings || !topic)
         return;
+    if (!AnswerReader::succeeded(*answer)) {
+        // A refusal the server explains (State 2 never comes here: it opens the error page).
+        const std::string message = AnswerReader::message(*answer);
+        if (!message.empty() && table->getCurrentTopic() == topic)
+            common::popup::Popup::pop(message);
+        return;
+    }
     const auto& text = AnswerReader::data(*answer);
     auto xml =
         text.is_string() ? data::VideoPlayXml::parse(text.get_ref<const std::string&>()) : std::nullopt;

@@ -15,7 +15,8 @@
 // Every call answers this element only and may be answered from the response cache. An
 // answer that failed, lacks its fields or holds a play XML that is not well-formed
 // changes nothing in the tables; a play XML that is not well-formed (or no text) for the
-// current topic also pops up CONTENT_FAILED, since nothing can play.
+// current topic also pops up CONTENT_FAILED, since nothing can play, and a play XML the
+// server refuses for it pops up the server's Message.
 
 #include <memory>
 #include <string_view>

@@ -53,5 +53,18 @@ TEST_F(ContentFailureTest, APlayXmlThatCannotBeReadPopsUpAndBackStillGoesBack) {
     }
 }
 
+TEST_F(ContentFailureTest, ARefusedPlayXmlPopsTheServersMessage) {
+    serveTwoTopics();
+    server.answer("Course/GetVideoPlayXml", {{"State", 0}, {"Data", nullptr}, {"Message", "本课暂未开放"}});
+    auto* page = openTheater();
+    turnIn(page);
+    ASSERT_TRUE(waitForRequests("Course/GetVideoPlayXml", 1));
+    ASSERT_TRUE(settle());
+    auto* popup =
+        dynamic_cast<common::popup::Popup*>(document->findChild(std::string(common::popup::Popup::NAME)));
+    EXPECT_EQ(popup ? popup->text() : "", "本课暂未开放");
+    EXPECT_TRUE(heard.empty());
+}
+
 }  // namespace
 }  // namespace theater_page_test

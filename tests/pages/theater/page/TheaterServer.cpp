@@ -13,16 +13,17 @@ TheaterServer::TheaterServer() : server_(std::make_unique<httplib::Server>()) {
         std::lock_guard lock(mutex_);
         seen_.push_back(Request{path, request.body});
         Json answer = {{"State", 0}, {"Data", nullptr}, {"Message", "unknown"}};
-        if (path == "Course/GetVideoPlayXml") {
+        if (auto set = answers_.find(path); set != answers_.end()) {
+            answer = set->second;
+        } else if (path == "Course/GetVideoPlayXml") {
             const Json body = Json::parse(request.body, nullptr, false);
-            const long long topic = body.is_object() && body.contains("TopicID") && body["TopicID"].is_number()
-                                        ? body["TopicID"].get<long long>()
-                                        : -1;
+            const long long topic =
+                body.is_object() && body.contains("TopicID") && body["TopicID"].is_number()
+                    ? body["TopicID"].get<long long>()
+                    : -1;
             auto xml = playXml_.find(topic);
             if (xml != playXml_.end())
                 answer = success(xml->second);
-        } else if (auto set = answers_.find(path); set != answers_.end()) {
-            answer = set->second;
         }
         response.set_content(answer.dump(), "application/json");
     });

@@ -34,7 +34,8 @@ public:
 
     std::string apiURL() const;
 
-    // The whole answer to a method (an unset method answers State 0).
+    // The whole answer to a method, before any play XML set below (an unset method
+    // answers State 0).
     void answer(const std::string& path, const Json& envelope);
     // {"State":1,"Data":data,"Message":""}
     static Json success(const Json& data);
