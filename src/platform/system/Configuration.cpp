@@ -12,14 +12,14 @@ namespace {
 constexpr std::string_view BLANKS = " \t\r\v\f";
 constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 
-std::string_view trimmed(std::string_view text) {
+std::string_view withoutBlanks(std::string_view text) {
     const std::size_t first = text.find_first_not_of(BLANKS);
     if (first == std::string_view::npos)
         return {};
     return text.substr(first, text.find_last_not_of(BLANKS) - first + 1);
 }
 
-std::string lowered(std::string_view text) {
+std::string asciiLowered(std::string_view text) {
     std::string out(text);
     for (char& c : out)
         if (c >= 'A' && c <= 'Z')
@@ -39,7 +39,7 @@ std::optional<std::string> acceptedValue(Setting which, std::string_view value,
                                          const Environment& environment, std::string& why) {
     switch (which) {
         case Setting::ApiUrl: {
-            const std::string address = lowered(value);
+            const std::string address = asciiLowered(value);
             std::size_t scheme = 0;
             for (std::string_view known : {"http://", "https://"})
                 if (address.rfind(known, 0) == 0)
@@ -76,7 +76,7 @@ std::optional<std::string> acceptedValue(Setting which, std::string_view value,
             return std::string(value);
         }
         case Setting::Windowed: {
-            const std::string flag = lowered(value);
+            const std::string flag = asciiLowered(value);
             if (flag == "yes" || flag == "true" || flag == "on" || flag == "1")
                 return std::string("1");
             if (flag == "no" || flag == "false" || flag == "off" || flag == "0")
@@ -138,7 +138,7 @@ void Configuration::read(std::string_view text, const std::string& origin, const
     int number = 0;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
-        const std::string_view line = trimmed(text.substr(0, end));
+        const std::string_view line = withoutBlanks(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         ++number;
         if (line.empty() || line.front() == '#')
@@ -148,8 +148,8 @@ void Configuration::read(std::string_view text, const std::string& origin, const
             traceLine(origin, number, "\"" + std::string(line) + "\" is not key = value");
             continue;
         }
-        const std::string_view key = trimmed(line.substr(0, equals));
-        const std::string_view value = trimmed(line.substr(equals + 1));
+        const std::string_view key = withoutBlanks(line.substr(0, equals));
+        const std::string_view value = withoutBlanks(line.substr(equals + 1));
         const SettingName* name = settingOfKey(key);
         if (!name) {
             traceLine(origin, number, "unknown key \"" + std::string(key) + "\"");
