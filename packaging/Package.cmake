@@ -25,12 +25,17 @@ set(CPACK_DEBIAN_ORBILO_PACKAGE_SECTION education)
 # quick-login passwords.
 set(CPACK_DEBIAN_ORBILO_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-wqy-microhei, fontconfig")
 set(CPACK_DEBIAN_ORBILO_PACKAGE_RECOMMENDS "xdg-utils, gnome-keyring | kwalletmanager")
-# The first line is the synopsis.
+# The first line is the synopsis; the others stay within 80 columns.
 string(CONCAT CPACK_DEBIAN_ORBILO_DESCRIPTION
     "Video courses for primary and secondary school pupils\n"
-    "Orbilo shows a catalogue of video courses filtered by grade, subject and textbook\n"
-    "version, plays their lessons with worked examples and after-class challenges, keeps\n"
-    "a wrong-question notebook and downloads videos for later. Its interface is Chinese.")
+    "Orbilo shows a catalogue of video courses filtered by grade, subject and\n"
+    "textbook version, plays their lessons with worked examples and after-class\n"
+    "challenges, keeps a wrong-question notebook and downloads videos for later.\n"
+    "Its interface is Chinese. The school's server is set for every user of the\n"
+    "computer in /etc/xdg/orbilo/orbilo.conf.")
+# The settings file stays as the school edited it through upgrades and removes.
+set(CPACK_DEBIAN_ORBILO_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/conffiles)
+set(CPACK_DEBIAN_ORBILO_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME orbilo-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
@@ -39,11 +44,14 @@ set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser, ffmpeg, fontconfig, fonts-noto-cjk | fonts-wqy-microhei")
 string(CONCAT CPACK_DEBIAN_SERVER_DESCRIPTION
     "Orbilo reference API server\n"
-    "The HTTP server the Orbilo application talks to, with demo courses, accounts, the\n"
-    "wrong-question notebook and signed releases for the application's self-update.\n"
-    "Runs as the systemd service orbilo-server (data in /var/lib/orbilo-server).")
-set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
-    ${PROJECT_SOURCE_DIR}/packaging/server/postinst ${PROJECT_SOURCE_DIR}/packaging/server/postrm)
+    "The HTTP server the Orbilo application talks to, with demo courses,\n"
+    "accounts, the wrong-question notebook and signed releases for the\n"
+    "application's self-update. Runs as the systemd service orbilo-server\n"
+    "under a system user of its own, with its data in /var/lib/orbilo-server.")
+# The system user and the data folder: made on install, kept on remove, deleted on purge;
+# the service enabled, and started where systemd runs.
+set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/server/postinst
+    ${PROJECT_SOURCE_DIR}/packaging/server/prerm ${PROJECT_SOURCE_DIR}/packaging/server/postrm)
 set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -1,7 +1,5 @@
 #include "Portal.h"
 
-#include <cstdlib>
-
 #include "app/GlobalState.h"
 #include "app/Reference.h"
 #include "orvex/data/provider/ProviderBinding.h"
@@ -9,6 +7,7 @@
 #include "orvex/net/Server.h"
 #include "pages/download/director/Director.h"
 #include "platform/WeakRef.h"
+#include "platform/system/Settings.h"
 #include "platform/system/System.h"
 #include "platform/window/Window.h"
 
@@ -51,8 +50,8 @@ Portal::Portal(Startup startup) : startup_(std::move(startup)) {
 Portal::~Portal() = default;
 
 std::string Portal::apiURL() {
-    const char* value = std::getenv(API_URL_SETTING);
-    return value && *value ? std::string(value) : std::string(DEFAULT_API_URL);
+    return platform::system::setting(platform::system::Setting::ApiUrl)
+        .value_or(std::string(DEFAULT_API_URL));
 }
 
 orvex::ui::elements::document::Document* Portal::document() const {

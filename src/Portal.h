@@ -1,8 +1,9 @@
 #pragma once
 // The program's entry object: the first object placed on the display root.
 //
-//   Construction ...... sets the API base URL (ORBILO_API_URL, default
-//                       http://127.0.0.1:8080/api/), registers the application's
+//   Construction ...... sets the API base URL (the API address setting: ORBILO_API_URL,
+//                       else api_url of orbilo.conf; default http://127.0.0.1:8080/api/),
+//                       registers the application's
 //                       classes and installs the data layer, then waits to be
 //                       placed into the display tree.
 //   On the stage ...... configures the window (full-screen unless the window was
@@ -24,6 +25,7 @@
 
 #include "platform/display/Container.h"
 #include "platform/display/Event.h"
+#include "platform/system/Settings.h"
 
 namespace orvex::factory {
 class Factory;
@@ -49,7 +51,7 @@ public:
     static constexpr std::string_view CURRENT_COURSE = "gb10";         // the course record last opened
 
     static constexpr std::string_view ROOT_TEMPLATE = "app.App";
-    static constexpr const char* API_URL_SETTING = "ORBILO_API_URL";
+    static constexpr const char* API_URL_SETTING = platform::system::API_URL_SETTING;
     static constexpr std::string_view DEFAULT_API_URL = "http://127.0.0.1:8080/api/";
 
     // What start-up works with. The defaults are the process's own: the factory,

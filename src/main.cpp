@@ -15,7 +15,7 @@ int main() {
     platform::Loop loop;
     platform::system::quitLoopOnTerminationSignals(loop);
     platform::net::HttpClient http(loop);
-    auto options = platform::window::WindowOptions::fromEnvironment();
+    auto options = platform::window::WindowOptions::fromSettings();
     auto window = platform::window::Window::create(loop, options);
     if (!window && options.mode != platform::window::WindowMode::Headless) {
         platform::system::trace(window.error().message + "; running headless");

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/system/Settings.h"
+
 namespace platform::fs {
 
 namespace {
@@ -156,8 +158,8 @@ Path applicationDirectory() {
 
 Path storageDirectory() {
     Path dir;
-    if (const char* set = env("ORBILO_STORAGE_DIR")) {
-        dir = set;
+    if (auto set = system::setting(system::Setting::StorageDir)) {
+        dir = *set;
     } else if (const char* xdg = env("XDG_DATA_HOME")) {
         dir = Path(xdg) / "Orbilo";
     } else if (const char* home = env("HOME")) {

@@ -9,7 +9,8 @@
 //                             folder bin lies in (bin/.., up to three levels:
 //                             its CMakeCache.txt names it); ORBILO_DATA_DIR when
 //                             defined at build time; /usr/share/orbilo. Else bin.
-//   storageDirectory() ...... ORBILO_STORAGE_DIR, else $XDG_DATA_HOME/Orbilo, else
+//   storageDirectory() ...... the storage setting (ORBILO_STORAGE_DIR, else storage_dir
+//                             of orbilo.conf: system/Settings.h), else $XDG_DATA_HOME/Orbilo, else
 //                             ~/.local/share/Orbilo (Windows: %APPDATA%\Orbilo);
 //                             created on first use.
 //   writeFileAtomic() ....... temporary file in the same folder, fsync, rename:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/display/StageHost.h"
+#include "platform/system/Settings.h"
 #include "platform/system/Trace.h"
 #include "platform/window/SdlLoopBackend.h"
 
@@ -54,11 +55,11 @@ display::PointerButton buttonOf(Uint8 sdlButton) {
 
 }  // namespace
 
-WindowOptions WindowOptions::fromEnvironment() {
+WindowOptions WindowOptions::fromSettings() {
     WindowOptions options;
     if (envFlag("ORBILO_HEADLESS"))
         options.mode = WindowMode::Headless;
-    else if (envFlag("ORBILO_WINDOWED"))
+    else if (system::settingOn(system::Setting::Windowed))
         options.mode = WindowMode::Windowed;
     return options;
 }

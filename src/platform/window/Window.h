@@ -2,7 +2,8 @@
 // The application window with its Stage and Renderer, driving the loop.
 //
 //   Modes ........ full-screen on the desktop (default), windowed 1280x720
-//                  (ORBILO_WINDOWED=1), or headless (ORBILO_HEADLESS=1, or the
+//                  (ORBILO_WINDOWED=1 or windowed = yes in orbilo.conf: system/Settings.h),
+//                  or headless (ORBILO_HEADLESS=1, or the
 //                  Headless option): no window, software rendering into an
 //                  off-screen target of a settable size.
 //   Full screen .. the window covers its display by itself (borderless, at the
@@ -36,8 +37,8 @@ struct WindowOptions {
     std::string title = "Orbilo";
     double headlessDpi = 96;  // the dpi a headless stage reports
 
-    // Fullscreen, or Windowed with ORBILO_WINDOWED=1, or Headless with ORBILO_HEADLESS=1.
-    static WindowOptions fromEnvironment();
+    // Fullscreen, or Windowed by the windowed setting, or Headless with ORBILO_HEADLESS=1.
+    static WindowOptions fromSettings();
 };
 
 class Window {

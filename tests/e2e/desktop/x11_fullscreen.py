@@ -10,7 +10,9 @@ at 1600x900: the logo and the three choosers along the top, the left column, and
 every border of the screen must be there (a window left at 1280x720 in the
 middle, or a stage laid out larger than its window, fails). With openbox, closing
 the window (Alt+F4) must then end the program with status 0; without one, the
-window is resized to 1200x675 and the page must follow it.
+window is resized to 1200x675 and the page must follow it. The copy that cmake --install
+puts into a fresh prefix (--install) gets the server's address from the prefix's settings
+file alone (etc/xdg/orbilo/orbilo.conf, as an administrator would edit /etc/xdg's).
 
 Exit status 0 passed, 1 failed, 77 skipped (Xvfb, import or openbox missing).
 """
@@ -25,13 +27,15 @@ import sys
 import tempfile
 import time
 
+from screens import MAX_MEAN_DIFFERENCE, black_border, mean_difference, pixels
+
 SKIP = 77
 WIDTH, HEIGHT = 1600, 900
 # Regions (x, y, width, height) that hold only what does not change on its own:
-# the logo, the choosers and the exit button; the left column with its buttons.
-STILL_REGIONS = {"top band": (0, 0, WIDTH, 120), "left column": (0, 0, 200, HEIGHT)}
-# Mean difference per channel (0-255) allowed between the two renderers.
-MAX_MEAN_DIFFERENCE = 12.0
+# the logo, the choosers and the exit button; the left column with its buttons; the cards of
+# the seeded catalogue (the error page of a program that missed the server differs there most).
+STILL_REGIONS = {"top band": (0, 0, WIDTH, 120), "left column": (0, 0, 200, HEIGHT),
+                 "catalogue": (200, 120, WIDTH - 200, HEIGHT - 120)}
 # The same for the page drawn at 0.75 against the reference scaled down by ImageMagick.
 MAX_RESIZED_DIFFERENCE = 20.0
 
@@ -39,59 +43,6 @@ MAX_RESIZED_DIFFERENCE = 20.0
 def fail(message):
     print("FAILED: " + message, file=sys.stderr)
     sys.exit(1)
-
-
-def read_ppm(data):
-    """(width, height, bytes) of a binary PPM (P6, maxval 255)."""
-    fields = []
-    at = 0
-    while len(fields) < 4:
-        while data[at:at + 1].isspace():
-            at += 1
-        if data[at:at + 1] == b"#":
-            at = data.index(b"\n", at) + 1
-            continue
-        end = at
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[at:end])
-        at = end
-    if fields[0] != b"P6" or fields[3] != b"255":
-        raise ValueError("not an 8-bit binary PPM")
-    return int(fields[1]), int(fields[2]), data[at + 1:]
-
-
-def pixels(png):
-    ppm = subprocess.run(["convert", png, "-alpha", "off", "ppm:-"], check=True, capture_output=True).stdout
-    return read_ppm(ppm)
-
-
-def mean_difference(a, b, region):
-    (wa, _, pa), (wb, _, pb) = a, b
-    x0, y0, w, h = region
-    total = 0
-    count = 0
-    for y in range(y0, y0 + h, 2):
-        ra = (y * wa + x0) * 3
-        rb = (y * wb + x0) * 3
-        rowa = pa[ra:ra + w * 3]
-        rowb = pb[rb:rb + w * 3]
-        total += sum(abs(p - q) for p, q in zip(rowa, rowb))
-        count += len(rowa)
-    return total / max(count, 1)
-
-
-def black_border(picture):
-    """The borders of the screen where the black root shows through (none when covered)."""
-    w, h, p = picture
-    found = []
-    for name, (x, y) in {"top left": (2, 2), "top right": (w - 3, 2), "bottom left": (2, h - 3),
-                         "bottom right": (w - 3, h - 3), "right middle": (w - 3, h // 2),
-                         "bottom middle": (w // 2, h - 3)}.items():
-        at = (y * w + x) * 3
-        if p[at:at + 3] == b"\0\0\0":
-            found.append(name)
-    return found
 
 
 class Processes:
@@ -276,7 +227,8 @@ def main():
                        stdout=subprocess.DEVNULL)
         options.orbilo = os.path.join(prefix, "bin", "orbilo")
         for installed in ("share/orbilo/application.xml", "share/orbilo/uis/app/App.xml",
-                          "share/applications/orbilo.desktop", "share/icons/hicolor/256x256/apps/orbilo.png"):
+                          "share/applications/orbilo.desktop", "share/icons/hicolor/256x256/apps/orbilo.png",
+                          "etc/xdg/orbilo/orbilo.conf"):
             if not os.path.isfile(os.path.join(prefix, installed)):
                 fail("cmake --install left out " + installed)
     processes = Processes()
@@ -302,12 +254,20 @@ def main():
             wait_for_window_manager(display)
 
         # Started as a pupil would: no settings but the server's address, from a folder of its own.
+        # Installed, the address is the one the administrator wrote into the installed settings
+        # file for every user (the prefix's etc/xdg standing for /etc/xdg).
         home = tempfile.mkdtemp(dir=options.work)
+        settings = {"ORBILO_API_URL": api}
+        if options.install:
+            with open(os.path.join(prefix, "etc/xdg/orbilo/orbilo.conf"), "a") as f:
+                f.write(f"\n# The school's server\napi_url = {api}\n")
+            settings = {"XDG_CONFIG_DIRS": os.path.join(prefix, "etc/xdg"),
+                        "XDG_CONFIG_HOME": os.path.join(home, ".config")}
         program_log = open(os.path.join(options.work, "orbilo.log"), "w")
         program = processes.start([options.orbilo], program_log, cwd=home,
-                                  env=clean_environment(DISPLAY=display, HOME=home, ORBILO_API_URL=api,
+                                  env=clean_environment(DISPLAY=display, HOME=home,
                                                         XDG_DATA_HOME=os.path.join(home, "data"),
-                                                        SDL_AUDIODRIVER="dummy",
+                                                        SDL_AUDIODRIVER="dummy", **settings,
                                                         **({"ORBILO_WINDOWED": "1"} if options.windowed else {})))
         if options.windowed:
             return check_windowed(display, program)
