@@ -240,7 +240,7 @@ Response HttpServer::handle(const Request& request) const {
             api::ApiAnswer answer = api_.dispatch(request.path.substr(5), request.body, query,
                                                   request.header("Authorization"), request.header("User-Agent"));
             response.status = answer.status;
-            response.setText(std::move(answer.body), JSON);
+            response.setText(answer.kept ? *answer.kept : std::move(answer.body), JSON);
         } else if (get && startsWith(request.path, "/media/") && request.path.size() > 7) {
             media_.serve(request, response, std::string_view(request.path).substr(7));
         } else if (get && startsWith(request.path, "/releases/") && request.path.size() > 10) {

@@ -43,7 +43,8 @@ protected:
     }
 
     void SetUp() override {
-        methods.add("Test/Ping", [](api::ApiCall&) { return nlohmann::ordered_json("pong"); });
+        methods.add("Test/Ping",
+                    [](api::ApiCall&, api::MethodAnswer& answer) { answer.data().value("pong"); });
         port = server.bind();
         serving = std::thread([this] { server.serve(); });
     }
