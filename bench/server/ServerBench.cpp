@@ -7,6 +7,7 @@
 //   ORBILO_BENCH_SECONDS      length of each wrk run (default 3)
 //   ORBILO_BENCH_ROUNDS       interleaved rounds of the nginx comparison (default 5)
 //   ORBILO_BENCH_WRK_THREADS  wrk's threads (default 4, at most the connections)
+//   --benchmark_filter=CataloguePage  only the in-process figures
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <stdlib.h>
@@ -21,6 +22,8 @@
 
 #include "Nginx.h"
 #include "Wrk.h"
+#include "api/CataloguePages.h"
+#include "api/Envelope.h"
 #include "app/SeedRun.h"
 #include "app/ServerApp.h"
 #include "seed/Catalogue.h"
@@ -248,19 +251,64 @@ void VideoRangeWithWrk(benchmark::State& state) {
 }
 BENCHMARK(VideoRangeWithWrk)->Iterations(1)->Unit(benchmark::kSecond);
 
-// The rows of the whole catalogue page read from the store, without HTTP or JSON.
-void GetCourseInProcess(benchmark::State& state) {
-    BenchServer& server = benchServer();
-    auto& store = server.app->store();
+// The catalogue page without HTTP: the rows read from the store; the first answer of a page (its
+// rows read and written); the answer kept for guests; and a pupil's answer filled into it.
+void CataloguePageRows(benchmark::State& state) {
+    store::Store& store = benchServer().app->store();
     for (auto _ : state) {
-        auto courses = store.courses(std::nullopt, 0, 1000);
+        auto courses = store.courses(std::nullopt, 0, COURSES);
         benchmark::DoNotOptimize(courses.data());
-        if (courses.size() != COURSES) {
-            state.SkipWithError("the catalogue is not complete");
-        }
     }
 }
-BENCHMARK(GetCourseInProcess)->Unit(benchmark::kMillisecond);
+BENCHMARK(CataloguePageRows)->Unit(benchmark::kMillisecond);
+
+std::size_t cataloguePage(api::CataloguePages& pages, std::optional<std::int64_t> user) {
+    std::string text(api::Envelope::SUCCESS_HEAD);
+    api::MethodAnswer answer(text);
+    api::Paging paging;
+    paging.size = COURSES;
+    pages.answer(paging, user, answer);
+    return answer.kept() ? answer.kept()->size() : text.size();
+}
+
+void CataloguePageWritten(benchmark::State& state) {
+    BenchServer& server = benchServer();
+    api::PublicUrls urls(server.url(""));
+    for (auto _ : state) {
+        api::CataloguePages pages(server.app->store(), urls);
+        benchmark::DoNotOptimize(cataloguePage(pages, std::nullopt));
+    }
+}
+BENCHMARK(CataloguePageWritten)->Unit(benchmark::kMillisecond);
+
+void CataloguePageKept(benchmark::State& state) {
+    BenchServer& server = benchServer();
+    api::PublicUrls urls(server.url(""));
+    api::CataloguePages pages(server.app->store(), urls);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(cataloguePage(pages, std::nullopt));
+    }
+}
+BENCHMARK(CataloguePageKept)->Unit(benchmark::kMicrosecond);
+
+// A pupil who has studied a topic of every tenth course.
+void CataloguePageForAPupil(benchmark::State& state) {
+    BenchServer& server = benchServer();
+    store::Store& store = server.app->store();
+    static const std::int64_t pupil = [&store] {
+        std::int64_t id = store.addUser({0, "bench-pupil", "-", 0, 0, 0, "", false, 0}).value();
+        for (int course = 1; course <= COURSES; course += 10) {
+            store.putStudy(id, store.topics(course, std::nullopt).at(0).id, 600, 2);
+        }
+        return id;
+    }();
+    api::PublicUrls urls(server.url(""));
+    api::CataloguePages pages(server.app->store(), urls);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(cataloguePage(pages, pupil));
+    }
+}
+BENCHMARK(CataloguePageForAPupil)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
