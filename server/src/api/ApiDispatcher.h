@@ -17,8 +17,6 @@ struct ApiAnswer {
     std::string body;  // the envelope
     // Instead of body: an envelope kept for many answers, shared rather than copied.
     std::shared_ptr<const std::string> kept;
-
-    const std::string& text() const { return kept ? *kept : body; }
 };
 
 // Turns one HTTP request under /api/ into one envelope: finds the method, reads its parameters,

@@ -73,8 +73,7 @@ void CataloguePages::fill(const Page& page, const std::vector<store::CourseStudy
     // The guest's text with the pupil's figures in place of its zeros.
     std::string_view whole = *page.whole;
     json::JsonWriter& out = answer.data();
-
-    out.raw({});
+    out.raw({});  // the Data value begins; its text follows in pieces
     std::size_t copied = page.dataStart;
     std::string number;
     for (std::size_t i = 0; i < page.courses.size(); ++i) {
