@@ -5,15 +5,15 @@
 namespace server::api {
 
 void AccountMethods::addTo(MethodTable& table, ApiContext& context) {
-    table.add("Account/StudentLogin", [&context](ApiCall& call) {
+    table.add("Account/StudentLogin", [&context](ApiCall& call, MethodAnswer& answer) {
         auth::Session session =
             context.accounts.login(call.params().text("UserName"), call.params().text("Password"));
-        return Answers::session(session, context.urls, context.clock.now());
+        Answers::session(answer.data(), session, context.urls, context.clock.now());
     });
-    table.add("Common/Register", [&context](ApiCall& call) {
+    table.add("Common/Register", [&context](ApiCall& call, MethodAnswer& answer) {
         auth::Session session =
             context.accounts.registerUser(call.params().text("UserName"), call.params().text("Password"));
-        return Answers::session(session, context.urls, context.clock.now());
+        Answers::session(answer.data(), session, context.urls, context.clock.now());
     });
 }
 

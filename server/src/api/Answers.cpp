@@ -1,24 +1,16 @@
 #include "api/Answers.h"
 
 #include <cmath>
-#include <initializer_list>
 
 #include "auth/TokenIssuer.h"
 
 namespace server::api {
 
-using nlohmann::ordered_json;
-
 namespace {
 
-// The named fields, in that order: answers that show the same record again write its fields once and
-// only list their own choice and order.
-ordered_json reordered(ordered_json fields, std::initializer_list<const char*> names) {
-    ordered_json data;
-    for (const char* name : names) {
-        data[name] = std::move(fields.at(name));
-    }
-    return data;
+// Empty before the first practice.
+std::string practiceTime(const store::NotebookRecord& entry, const util::Calendar& calendar) {
+    return entry.lastPractice ? calendar.dateTimeText(*entry.lastPractice) : std::string();
 }
 
 }  // namespace
@@ -39,120 +31,150 @@ std::string Answers::questionPath(const std::string& courseName, const std::stri
     return path;
 }
 
-ordered_json Answers::session(const auth::Session& session, const PublicUrls& urls, std::int64_t now) {
+void Answers::session(Writer& out, const auth::Session& session, const PublicUrls& urls, std::int64_t now) {
     const store::UserRecord& user = session.user;
-    ordered_json data;
-    data["UserId"] = user.id;
-    data["UserName"] = user.name;
-    data["Sex"] = user.sex;
-    data["SchoolsId"] = user.schoolId;
-    data["GradeId"] = user.gradeId;
-    data["PhotoStr"] = urls.media(user.photo);
-    data["IsDisabled"] = user.disabled ? 1 : 0;
-    data["TokenType"] = std::string(auth::TokenIssuer::TOKEN_TYPE);
-    data["AccessToken"] = session.token.accessToken;
-    data["ExpiresIn"] = session.token.expires - now;
-    return data;
+    out.beginObject()
+        .field("UserId", user.id)
+        .field("UserName", user.name)
+        .field("Sex", user.sex)
+        .field("SchoolsId", user.schoolId)
+        .field("GradeId", user.gradeId)
+        .field("PhotoStr", urls.media(user.photo))
+        .field("IsDisabled", user.disabled ? 1 : 0)
+        .field("TokenType", auth::TokenIssuer::TOKEN_TYPE)
+        .field("AccessToken", session.token.accessToken)
+        .field("ExpiresIn", session.token.expires - now)
+        .endObject();
 }
 
-ordered_json Answers::course(const store::CourseRecord& course, const PublicUrls& urls) {
-    ordered_json data;
-    data["CourseID"] = course.id;
-    data["CourseName"] = course.name;
-    data["CoursePicture"] = urls.media(course.picture);
-    data["CourseVersion"] = course.version;
-    data["Grade"] = course.grade;
-    data["GradeName"] = course.gradeName;
-    data["Subject"] = course.subject;
-    data["SubjectName"] = course.subjectName;
-    data["CourseTotalTime"] = seconds(course.totalTime);
-    data["CourseStudyedTime"] = course.studiedTime;
-    data["PlanTime"] = course.planTime;
-    data["WatchTime"] = course.watchCount;
-    data["CourseStar"] = course.star;
-    data["TeacherName"] = course.teacher;
-    data["TopicCount"] = course.topicCount;
-    return data;
+void Answers::course(Writer& out, const store::CourseRecord& course, const PublicUrls& urls,
+                     std::vector<std::size_t>* pupilFields) {
+    auto pupilField = [&](const char* name, std::int64_t value) {
+        out.key(name);
+        if (pupilFields != nullptr) {
+            pupilFields->push_back(out.size());
+        }
+        out.value(value);
+    };
+    out.beginObject()
+        .field("CourseID", course.id)
+        .field("CourseName", course.name)
+        .field("CoursePicture", urls.media(course.picture))
+        .field("CourseVersion", course.version)
+        .field("Grade", course.grade)
+        .field("GradeName", course.gradeName)
+        .field("Subject", course.subject)
+        .field("SubjectName", course.subjectName)
+        .field("CourseTotalTime", seconds(course.totalTime));
+    pupilField("CourseStudyedTime", course.studiedTime);
+    out.field("PlanTime", course.planTime);
+    pupilField("WatchTime", course.watchCount);
+    out.field("CourseStar", course.star)
+        .field("TeacherName", course.teacher)
+        .field("TopicCount", course.topicCount)
+        .endObject();
 }
 
-ordered_json Answers::courseDetail(const store::CourseRecord& course, const PublicUrls& urls) {
-    ordered_json fields = Answers::course(course, urls);
-    fields["Semester"] = course.semester;
-    return reordered(std::move(fields),
-                     {"CourseID", "CourseName", "TeacherName", "TopicCount", "PlanTime", "GradeName", "Grade",
-                      "Semester", "SubjectName", "Subject", "CourseVersion", "CourseStudyedTime",
-                      "CourseTotalTime", "CoursePicture", "CourseStar"});
+void Answers::courseDetail(Writer& out, const store::CourseRecord& course, const PublicUrls& urls) {
+    out.beginObject()
+        .field("CourseID", course.id)
+        .field("CourseName", course.name)
+        .field("TeacherName", course.teacher)
+        .field("TopicCount", course.topicCount)
+        .field("PlanTime", course.planTime)
+        .field("GradeName", course.gradeName)
+        .field("Grade", course.grade)
+        .field("Semester", course.semester)
+        .field("SubjectName", course.subjectName)
+        .field("Subject", course.subject)
+        .field("CourseVersion", course.version)
+        .field("CourseStudyedTime", course.studiedTime)
+        .field("CourseTotalTime", seconds(course.totalTime))
+        .field("CoursePicture", urls.media(course.picture))
+        .field("CourseStar", course.star)
+        .endObject();
 }
 
-ordered_json Answers::topic(const store::TopicRecord& topic) {
-    ordered_json data;
-    data["TopicID"] = topic.id;
-    data["TopicName"] = topic.name;
-    data["TopicStudiedTime"] = topic.studiedTime;
-    data["TopicTotalTime"] = seconds(topic.totalTime);
-    return data;
+void Answers::topic(Writer& out, const store::TopicRecord& topic) {
+    out.beginObject()
+        .field("TopicID", topic.id)
+        .field("TopicName", topic.name)
+        .field("TopicStudiedTime", topic.studiedTime)
+        .field("TopicTotalTime", seconds(topic.totalTime))
+        .endObject();
 }
 
-ordered_json Answers::options(const store::ExerciseRecord& exercise) {
-    ordered_json options = ordered_json::array();
+void Answers::options(Writer& out, const store::ExerciseRecord& exercise) {
+    out.beginArray();
     for (const store::ExerciseOption& option : exercise.options) {
-        options.push_back({{"OptionContent", option.content}, {"IsAnswer", option.isAnswer}});
+        out.beginObject()
+            .field("OptionContent", option.content)
+            .field("IsAnswer", option.isAnswer)
+            .endObject();
     }
-    return options;
+    out.endArray();
 }
 
-ordered_json Answers::exercise(const store::ExerciseRecord& exercise, const PublicUrls& urls) {
-    ordered_json data;
-    data["ExerciseID"] = exercise.id;
-    data["ExerciseTypeText"] = exercise.typeText;
-    data["DiffcuLevelText"] = exercise.levelText;
-    data["ImageCount"] = exercise.imageCount;
-    data["ExerciseContentsImageURL"] = urls.media(exercise.content);
-    data["ExerciseOptions"] = options(exercise);
-    data["ExerciseResultImageURL"] = urls.media(exercise.result);
-    data["ExerciseAnalysisImageURL"] = urls.media(exercise.analysis);
-    return data;
+void Answers::exercise(Writer& out, const store::ExerciseRecord& exercise, const PublicUrls& urls) {
+    out.beginObject()
+        .field("ExerciseID", exercise.id)
+        .field("ExerciseTypeText", exercise.typeText)
+        .field("DiffcuLevelText", exercise.levelText)
+        .field("ImageCount", exercise.imageCount)
+        .field("ExerciseContentsImageURL", urls.media(exercise.content))
+        .key("ExerciseOptions");
+    options(out, exercise);
+    out.field("ExerciseResultImageURL", urls.media(exercise.result))
+        .field("ExerciseAnalysisImageURL", urls.media(exercise.analysis))
+        .endObject();
 }
 
-ordered_json Answers::notebookEntry(const store::NotebookRecord& entry, const PublicUrls& urls,
-                                    const util::Calendar& calendar) {
-    ordered_json data;
-    data["ErrorId"] = entry.id;
-    data["CreateTime"] = calendar.dateText(entry.created);
-    data["Name"] = questionPath(entry.courseName, entry.topicName);
-    data["QuestionContent"] = urls.media(entry.questionContent);
-    data["CourseId"] = entry.courseId;
-    data["TopicId"] = entry.topicId;
-    data["ExerciseId"] = entry.exerciseId;
-    data["PracticeNumber"] = entry.practiceCount;
-    data["PracticeTime"] = entry.lastPractice ? calendar.dateTimeText(*entry.lastPractice) : std::string();
-    data["NextPracticeTime"] = util::Calendar::dayText(entry.dueDay);
-    return data;
+void Answers::notebookEntry(Writer& out, const store::NotebookRecord& entry, const PublicUrls& urls,
+                            const util::Calendar& calendar) {
+    out.beginObject()
+        .field("ErrorId", entry.id)
+        .field("CreateTime", calendar.dateText(entry.created))
+        .field("Name", questionPath(entry.courseName, entry.topicName))
+        .field("QuestionContent", urls.media(entry.questionContent))
+        .field("CourseId", entry.courseId)
+        .field("TopicId", entry.topicId)
+        .field("ExerciseId", entry.exerciseId)
+        .field("PracticeNumber", entry.practiceCount)
+        .field("PracticeTime", practiceTime(entry, calendar))
+        .field("NextPracticeTime", util::Calendar::dayText(entry.dueDay))
+        .endObject();
 }
 
-ordered_json Answers::notebookDetail(const store::NotebookRecord& entry,
-                                     const store::ExerciseRecord& exercise, const PublicUrls& urls,
-                                     const util::Calendar& calendar) {
+void Answers::notebookDetail(Writer& out, const store::NotebookRecord& entry,
+                             const store::ExerciseRecord& exercise, const PublicUrls& urls,
+                             const util::Calendar& calendar) {
     // The entry as the notebook lists it (its QuestionContent is the exercise's), and the rest of the
     // question.
-    ordered_json fields = notebookEntry(entry, urls, calendar);
-    fields["QuestionTypeText"] = exercise.typeText;
-    fields["QuestionLevelText"] = exercise.levelText;
-    fields["Options"] = options(exercise);
-    fields["QuestionResult"] = urls.media(exercise.result);
-    fields["QuestionAnalyze"] = urls.media(exercise.analysis);
-    return reordered(std::move(fields),
-                     {"ErrorId", "Name", "CreateTime", "PracticeNumber", "PracticeTime", "NextPracticeTime",
-                      "QuestionTypeText", "QuestionLevelText", "QuestionContent", "Options", "QuestionResult",
-                      "QuestionAnalyze", "CourseId", "TopicId"});
+    out.beginObject()
+        .field("ErrorId", entry.id)
+        .field("Name", questionPath(entry.courseName, entry.topicName))
+        .field("CreateTime", calendar.dateText(entry.created))
+        .field("PracticeNumber", entry.practiceCount)
+        .field("PracticeTime", practiceTime(entry, calendar))
+        .field("NextPracticeTime", util::Calendar::dayText(entry.dueDay))
+        .field("QuestionTypeText", exercise.typeText)
+        .field("QuestionLevelText", exercise.levelText)
+        .field("QuestionContent", urls.media(entry.questionContent))
+        .key("Options");
+    options(out, exercise);
+    out.field("QuestionResult", urls.media(exercise.result))
+        .field("QuestionAnalyze", urls.media(exercise.analysis))
+        .field("CourseId", entry.courseId)
+        .field("TopicId", entry.topicId)
+        .endObject();
 }
 
-ordered_json Answers::notebookCourse(const store::NotebookCourse& course) {
-    ordered_json data;
-    data["CourseId"] = course.courseId;
-    data["CourseName"] = course.courseName;
-    data["ErrorQuestionCount"] = course.entryCount;
-    return data;
+void Answers::notebookCourse(Writer& out, const store::NotebookCourse& course) {
+    out.beginObject()
+        .field("CourseId", course.courseId)
+        .field("CourseName", course.courseName)
+        .field("ErrorQuestionCount", course.entryCount)
+        .endObject();
 }
 
 }  // namespace server::api

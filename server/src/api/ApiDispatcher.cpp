@@ -53,7 +53,14 @@ ApiAnswer ApiDispatcher::dispatch(std::string_view method, std::string_view body
     }
     ApiCall call(Params(std::move(values)), std::move(authorization), std::move(userAgent), accounts_);
     try {
-        return {200, Envelope::success((*handler)(call))};
+        std::string envelope(Envelope::SUCCESS_HEAD);
+        MethodAnswer answer(envelope);
+        (*handler)(call, answer);
+        if (answer.kept()) {
+            return {200, {}, answer.kept()};
+        }
+        envelope += Envelope::SUCCESS_TAIL;
+        return {200, std::move(envelope), nullptr};
     } catch (const util::Refusal& refusal) {
         return {200, Envelope::refused(refusal.what())};
     } catch (const BadRequest& bad) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,8 @@ namespace server::api {
 struct ApiAnswer {
     int status = 200;  // HTTP status
     std::string body;  // the envelope
+    // Instead of body: an envelope kept for many answers, shared rather than copied.
+    std::shared_ptr<const std::string> kept;
 };
 
 // Turns one HTTP request under /api/ into one envelope: finds the method, reads its parameters,

@@ -5,16 +5,12 @@
 
 namespace server::api {
 
-using nlohmann::ordered_json;
-
 void CommonMethods::addTo(MethodTable& table, ApiContext& context) {
-    table.add("Common/GetAppVersion", [&context](ApiCall& call) {
+    table.add("Common/GetAppVersion", [&context](ApiCall& call, MethodAnswer& answer) {
         std::string latestText = context.store.setting(store::SettingKeys::RELEASE_VERSION).value_or("");
         auto latest = util::VersionNumber::parse(latestText);
         // A User-Agent without a readable version never gets an update offered.
         auto running = util::VersionNumber::fromUserAgent(call.userAgent());
-        ordered_json data;
-        data["HaveNewVersion"] = latest && running && *running < *latest;
         std::string folder;
         if (latest) {
             folder = context.store.setting(store::SettingKeys::RELEASE_URL).value_or("");
@@ -22,16 +18,16 @@ void CommonMethods::addTo(MethodTable& table, ApiContext& context) {
                 folder = context.urls.releaseFolder(latestText);
             }
         }
-        data["VersionFileURL"] = folder;
-        data["Version"] = latest ? latestText : std::string();
-        return data;
+        answer.data()
+            .beginObject()
+            .field("HaveNewVersion", latest && running && *running < *latest)
+            .field("VersionFileURL", folder)
+            .field("Version", latest ? latestText : std::string())
+            .endObject();
     });
 
-    table.add("Common/GetRunningMode.cfg", [](ApiCall&) {
-        ordered_json data;
-        data["RunningMode"] = "online";
-        data["GuestAllowed"] = true;
-        return data;
+    table.add("Common/GetRunningMode.cfg", [](ApiCall&, MethodAnswer& answer) {
+        answer.data().beginObject().field("RunningMode", "online").field("GuestAllowed", true).endObject();
     });
 }
 

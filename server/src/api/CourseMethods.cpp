@@ -1,15 +1,15 @@
 #include "api/CourseMethods.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "api/Answers.h"
+#include "api/CataloguePages.h"
 #include "api/Paging.h"
 #include "api/PlayXml.h"
 #include "util/Refusal.h"
 
 namespace server::api {
-
-using nlohmann::ordered_json;
 
 namespace {
 
@@ -17,80 +17,67 @@ constexpr const char* NO_COURSE = "课程不存在";
 constexpr const char* NO_TOPIC = "课时不存在";
 
 // Worked examples and challenge questions are answered alike.
-ordered_json exerciseList(const std::vector<store::ExerciseRecord>& exercises, const PublicUrls& urls) {
-    ordered_json list = ordered_json::array();
+void exerciseList(json::JsonWriter& out, const std::vector<store::ExerciseRecord>& exercises,
+                  const PublicUrls& urls) {
+    out.beginObject().key("ExerciseDetailList").beginArray();
     for (const store::ExerciseRecord& exercise : exercises) {
-        list.push_back(Answers::exercise(exercise, urls));
+        Answers::exercise(out, exercise, urls);
     }
-    ordered_json data;
-    data["ExerciseDetailList"] = std::move(list);
-    return data;
+    out.endArray().endObject();
 }
 
 }  // namespace
 
 void CourseMethods::addTo(MethodTable& table, ApiContext& context) {
-    table.add("Course/GetCourse", [&context](ApiCall& call) {
-        Paging paging = Paging::from(call.params(), Paging::LARGEST_PAGE);
-        ordered_json list = ordered_json::array();
-        for (const store::CourseRecord& course :
-             context.store.courses(call.user(), paging.offset(), paging.size)) {
-            list.push_back(Answers::course(course, context.urls));
-        }
-        ordered_json data;
-        data["MyCourseList"] = std::move(list);
-        data["TotalCount"] = context.store.courseCount();
-        data["PageNumber"] = paging.number;
-        data["PageSize"] = paging.size;
-        return data;
+    auto pages = std::make_shared<CataloguePages>(context.store, context.urls);
+    table.add("Course/GetCourse", [pages](ApiCall& call, MethodAnswer& answer) {
+        pages->answer(Paging::from(call.params(), Paging::LARGEST_PAGE), call.user(), answer);
     });
 
-    table.add("Course/GetCourseDetail", [&context](ApiCall& call) {
+    table.add("Course/GetCourseDetail", [&context](ApiCall& call, MethodAnswer& answer) {
         auto course = context.store.course(call.params().integer("CourseId"), call.user());
         if (!course) {
             throw util::Refusal(NO_COURSE);
         }
-        return Answers::courseDetail(*course, context.urls);
+        Answers::courseDetail(answer.data(), *course, context.urls);
     });
 
-    table.add("Course/GetCourseTopic", [&context](ApiCall& call) {
+    table.add("Course/GetCourseTopic", [&context](ApiCall& call, MethodAnswer& answer) {
         std::int64_t courseId = call.params().integer("CourseId");
         if (!context.store.course(courseId, std::nullopt)) {
             throw util::Refusal(NO_COURSE);
         }
-        ordered_json list = ordered_json::array();
+        json::JsonWriter& out = answer.data();
+        out.beginObject().field("CourseId", courseId).key("TopicInfoList").beginArray();
         for (const store::TopicRecord& topic : context.store.topics(courseId, call.user())) {
-            list.push_back(Answers::topic(topic));
+            Answers::topic(out, topic);
         }
-        ordered_json data;
-        data["CourseId"] = courseId;
-        data["TopicInfoList"] = std::move(list);
-        return data;
+        out.endArray().endObject();
     });
 
-    table.add("Course/GetVideoPlayXml", [&context](ApiCall& call) {
+    table.add("Course/GetVideoPlayXml", [&context](ApiCall& call, MethodAnswer& answer) {
         auto topic = context.store.topic(call.params().integer("CourseID"), call.params().integer("TopicID"));
         if (!topic) {
             throw util::Refusal(NO_TOPIC);
         }
-        return ordered_json(PlayXml::build(*topic, context.store.videos(topic->id),
+        answer.data().value(PlayXml::build(*topic, context.store.videos(topic->id),
                                            context.store.examples(topic->id), context.urls));
     });
 
-    table.add("Course/GetSampleQuestion", [&context](ApiCall& call) {
+    table.add("Course/GetSampleQuestion", [&context](ApiCall& call, MethodAnswer& answer) {
         std::vector<std::int64_t> ids = call.params().integers("ExerciseIDList");
         ids.resize(std::min(ids.size(), MOST_SAMPLE_QUESTIONS));
-        return exerciseList(context.store.exercises(ids), context.urls);
+        exerciseList(answer.data(), context.store.exercises(ids), context.urls);
     });
 
-    table.add("Course/GetClassChallengeQuestion", [&context](ApiCall& call) {
+    table.add("Course/GetClassChallengeQuestion", [&context](ApiCall& call, MethodAnswer& answer) {
         auto topic = context.store.topic(call.params().integer("CourseID"), call.params().integer("TopicID"));
         if (!topic) {
             throw util::Refusal(NO_TOPIC);
         }
         int count = static_cast<int>(
             std::clamp<std::int64_t>(call.params().integerOr("ReturnCount", 5), 0, MOST_CHALLENGE_QUESTIONS));
-        return exerciseList(context.store.challenge(topic->id, count), context.urls);
+        exerciseList(answer.data(), context.store.challenge(topic->id, count), context.urls);
     });
 }
 

@@ -5,17 +5,17 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "api/ApiCall.h"
+#include "api/MethodAnswer.h"
 
 namespace server::api {
 
-// Server methods by their path under /api/ ("Course/GetCourse"). A handler returns the answer's
-// Data; it throws util::Refusal for State 0 and BadRequest for State 2.
+// Server methods by their path under /api/ ("Course/GetCourse"). A handler writes the answer's Data
+// (or hands a kept answer); it throws util::Refusal for State 0 and BadRequest for State 2, and what
+// it wrote until then is dropped.
 class MethodTable {
 public:
-    using Handler = std::function<nlohmann::ordered_json(ApiCall&)>;
+    using Handler = std::function<void(ApiCall&, MethodAnswer&)>;
 
     void add(std::string name, Handler handler);
     const Handler* find(std::string_view name) const;

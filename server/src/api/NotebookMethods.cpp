@@ -6,27 +6,22 @@
 
 namespace server::api {
 
-using nlohmann::ordered_json;
-
 namespace {
 
 // One page of a pupil's entries and how many there are in all.
-ordered_json entryPage(const std::vector<store::NotebookRecord>& entries, int totalCount,
-                       const ApiContext& context) {
-    ordered_json items = ordered_json::array();
+void entryPage(json::JsonWriter& out, const std::vector<store::NotebookRecord>& entries, int totalCount,
+               const ApiContext& context) {
+    out.beginObject().key("Item").beginArray();
     for (const store::NotebookRecord& entry : entries) {
-        items.push_back(Answers::notebookEntry(entry, context.urls, context.calendar));
+        Answers::notebookEntry(out, entry, context.urls, context.calendar);
     }
-    ordered_json data;
-    data["Item"] = std::move(items);
-    data["TotalCount"] = totalCount;
-    return data;
+    out.endArray().field("TotalCount", totalCount).endObject();
 }
 
 }  // namespace
 
 void NotebookMethods::addTo(MethodTable& table, ApiContext& context) {
-    table.add("Course/UploadErrorQuestion", [&context](ApiCall& call) {
+    table.add("Course/UploadErrorQuestion", [&context](ApiCall& call, MethodAnswer& answer) {
         std::int64_t user = call.requireUser();
         const Params& params = call.params();
         // CreateType and Result are always 0 and -1 (a wrong answer in a challenge): the call itself
@@ -35,46 +30,48 @@ void NotebookMethods::addTo(MethodTable& table, ApiContext& context) {
         params.integerOr("Result", -1);
         auto added = context.notebook.add(user, params.integer("CourseID"), params.integer("TopicID"),
                                           params.integer("ExerciseID"));
-        ordered_json data;
-        data["ErrorId"] = added.entryId;
-        data["Repeated"] = added.repeated;
-        return data;
+        answer.data()
+            .beginObject()
+            .field("ErrorId", added.entryId)
+            .field("Repeated", added.repeated)
+            .endObject();
     });
 
-    table.add("Course/GetErrorCourseInfo", [&context](ApiCall& call) {
+    table.add("Course/GetErrorCourseInfo", [&context](ApiCall& call, MethodAnswer& answer) {
         std::int64_t user = call.requireUser();
-        ordered_json list = ordered_json::array();
+        json::JsonWriter& out = answer.data();
+        out.beginArray();
         for (const store::NotebookCourse& course : context.store.notebookCourses(user)) {
-            list.push_back(Answers::notebookCourse(course));
+            Answers::notebookCourse(out, course);
         }
-        return list;
+        out.endArray();
     });
 
-    table.add("Course/GetCourseErrorQuestionInfo", [&context](ApiCall& call) {
+    table.add("Course/GetCourseErrorQuestionInfo", [&context](ApiCall& call, MethodAnswer& answer) {
         std::int64_t user = call.requireUser();
         std::int64_t courseId = call.params().integerOr("CourseId", -1);
         std::optional<std::int64_t> course = courseId < 0 ? std::nullopt : std::optional(courseId);
         Paging paging = Paging::from(call.params(), 50);
         auto entries = context.store.notebook(user, course, paging.offset(), paging.size);
-        return entryPage(entries, context.store.notebookCount(user, course), context);
+        entryPage(answer.data(), entries, context.store.notebookCount(user, course), context);
     });
 
-    table.add("Course/GetPracticeErrorQuestion", [&context](ApiCall& call) {
+    table.add("Course/GetPracticeErrorQuestion", [&context](ApiCall& call, MethodAnswer& answer) {
         std::int64_t user = call.requireUser();
         Paging paging = Paging::from(call.params(), Paging::LARGEST_PAGE);
         std::int64_t today = context.notebook.today();
         auto entries = context.store.dueNotebook(user, today, paging.offset(), paging.size);
-        return entryPage(entries, context.store.dueCount(user, today), context);
+        entryPage(answer.data(), entries, context.store.dueCount(user, today), context);
     });
 
-    table.add("Course/GetErrorQuestionDetail", [&context](ApiCall& call) {
+    table.add("Course/GetErrorQuestionDetail", [&context](ApiCall& call, MethodAnswer& answer) {
         std::int64_t user = call.requireUser();
         store::NotebookRecord entry = context.notebook.practise(user, call.params().integer("errorId"));
         auto exercise = context.store.exercise(entry.exerciseId);
         if (!exercise) {
             throw util::Refusal("错题不存在");
         }
-        return Answers::notebookDetail(entry, *exercise, context.urls, context.calendar);
+        Answers::notebookDetail(answer.data(), entry, *exercise, context.urls, context.calendar);
     });
 }
 

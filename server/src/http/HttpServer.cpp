@@ -7,9 +7,8 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/epoll.h>
-#include <sys/resource.h>
 #include <sys/eventfd.h>
-#include <sys/sendfile.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "http/HttpText.h"
+#include "http/Outgoing.h"
 #include "http/RequestReader.h"
 #include "http/WorkerPool.h"
 
@@ -36,8 +36,8 @@ constexpr const char* JSON = "application/json; charset=utf-8";
 constexpr std::uint64_t LISTENER = 0;
 constexpr std::uint64_t WAKE = 1;
 constexpr std::size_t READ_SIZE = 64 * 1024;
-constexpr std::size_t WRITE_PIECE = 64 * 1024;
-// Bytes one connection may send in one turn of the loop before the others get theirs.
+// Bytes one connection may send in one turn of the loop before the others get theirs; also what a
+// request thread sends of its answer before it leaves the rest to the loop.
 constexpr std::int64_t WRITE_TURN = 1024 * 1024;
 constexpr std::chrono::milliseconds ACCEPT_PAUSE{100};
 
@@ -58,11 +58,15 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 }  // namespace
 
 // The event loop: accepts connections, reads their requests under deadlines, hands complete requests
-// to the request threads and writes the answers back.
+// to the request threads, and writes what of an answer its request thread could not send at once.
 class HttpServer::Loop {
 public:
-    Loop(HttpServer& server, int epoll) : server_(server), options_(server.options_), epoll_(epoll),
-                                          pool_(std::max<std::size_t>(1, options_.threads)), buffer_(READ_SIZE) {}
+    Loop(HttpServer& server, int epoll)
+        : server_(server),
+          options_(server.options_),
+          epoll_(epoll),
+          pool_(std::max<std::size_t>(1, options_.threads)),
+          buffer_(READ_SIZE) {}
 
     void run();
 
@@ -80,12 +84,10 @@ private:
         Phase phase = Phase::READING;
         Clock::time_point deadline;
         std::uint32_t events = EPOLLIN;
-        bool broken = false;       // hung up while its request ran
+        bool broken = false;  // hung up while its request ran
         bool keepAlive = true;
         bool continueSent = false;
-        std::vector<Response::Piece> out;
-        std::size_t piece = 0;
-        std::int64_t pieceSent = 0;
+        Outgoing out;
         std::size_t lingered = 0;
         // For the request log.
         std::string method;
@@ -98,7 +100,7 @@ private:
 
     struct Finished {
         std::uint64_t id;
-        Response response;
+        Outgoing answer;  // as far as the request thread sent it
     };
 
     void accept();
@@ -108,6 +110,7 @@ private:
     void dispatch(Connection& connection);
     void refuse(Connection& connection, int status);
     void answer(Connection& connection, Response response);
+    void sending(Connection& connection, Outgoing out);
     void write(Connection& connection);
     void linger(Connection& connection);
     void drain(Connection& connection);
@@ -232,15 +235,24 @@ Response HttpServer::handle(const Request& request) const {
     bool get = request.method == "GET" || request.method == "HEAD";
     response.headOnly = request.method == "HEAD";
     try {
-        if (startsWith(request.path, "/api/") && request.path.size() > 5 && (get || request.method == "POST")) {
+        if (startsWith(request.path, "/api/") && request.path.size() > 5 &&
+            (get || request.method == "POST")) {
             api::ApiDispatcher::Query query(request.query.begin(), request.query.end());
             if (startsWith(request.header("Content-Type"), "application/x-www-form-urlencoded")) {
                 HttpText::parseQuery(request.body, query);
             }
-            api::ApiAnswer answer = api_.dispatch(request.path.substr(5), request.body, query,
-                                                  request.header("Authorization"), request.header("User-Agent"));
+            api::ApiAnswer answer =
+                api_.dispatch(request.path.substr(5), request.body, query, request.header("Authorization"),
+                              request.header("User-Agent"));
             response.status = answer.status;
-            response.setText(std::move(answer.body), JSON);
+            if (auto file = answer.kept ? keptBodies_.fileOf(answer.kept) : nullptr) {
+                response.setHeader("Content-Type", JSON);
+                response.addFile(std::move(file), 0, static_cast<std::int64_t>(answer.kept->size()));
+            } else if (answer.kept) {
+                response.setShared(std::move(answer.kept), JSON);
+            } else {
+                response.setText(std::move(answer.body), JSON);
+            }
         } else if (get && startsWith(request.path, "/media/") && request.path.size() > 7) {
             media_.serve(request, response, std::string_view(request.path).substr(7));
         } else if (get && startsWith(request.path, "/releases/") && request.path.size() > 10) {
@@ -283,11 +295,12 @@ void HttpServer::Loop::run() {
         if (stopBy_) {
             until = std::min(until, *stopBy_);
         }
-        int timeout = until == Clock::time_point::max()
-                          ? 1000
-                          : static_cast<int>(std::clamp<std::int64_t>(
-                                std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() + 1, 0,
-                                1000));
+        int timeout =
+            until == Clock::time_point::max()
+                ? 1000
+                : static_cast<int>(std::clamp<std::int64_t>(
+                      std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() + 1, 0,
+                      1000));
         int count = ::epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), timeout);
         if (count < 0 && errno != EINTR) {
             break;
@@ -316,13 +329,14 @@ void HttpServer::Loop::run() {
         }
         sweep();
     }
+    // Request threads may still be sending to their sockets: they end first.
+    pool_.stop();
     for (auto& [id, connection] : connections_) {
         if (connection->fd >= 0) {
             ::close(connection->fd);
         }
     }
     connections_.clear();
-    pool_.stop();
 }
 
 void HttpServer::Loop::beginStop() {
@@ -439,8 +453,8 @@ void HttpServer::Loop::progressed(Connection& connection) {
         setDeadline(connection, now + options_.headTimeout);
     }
     if (state == RequestReader::State::BODY && connection.seen != state) {
-        auto allowance = std::chrono::milliseconds(
-            static_cast<std::int64_t>(connection.reader.bodyBound() * 1000 / std::max<std::size_t>(1, options_.slowestBodyRate)));
+        auto allowance = std::chrono::milliseconds(static_cast<std::int64_t>(
+            connection.reader.bodyBound() * 1000 / std::max<std::size_t>(1, options_.slowestBodyRate)));
         setDeadline(connection, now + options_.bodyTimeout + allowance);
         if (connection.reader.expectsContinue() && !connection.continueSent) {
             connection.continueSent = true;
@@ -473,12 +487,19 @@ void HttpServer::Loop::dispatch(Connection& connection) {
     connection.deadline = Clock::time_point::max();
     watch(connection, 0);
     std::uint64_t id = connection.id;
+    int fd = connection.fd;
+    bool keepAlive = connection.keepAlive;
     HttpServer& server = server_;
-    pool_.post([this, &server, id, request = std::move(request)] {
+    pool_.post([this, &server, id, fd, keepAlive, request = std::move(request)] {
         Response response = server.handle(request);
+        // The socket is the loop's again only once the answer is handed back, and it sends nothing
+        // meanwhile: this thread sends what the socket takes now, sparing the loop that work.
+        Outgoing answer(std::move(response), keepAlive && !server.stopping_, server.keepAliveTimeout());
+        bool moved = false;
+        answer.send(fd, WRITE_TURN, moved);
         {
             std::lock_guard lock(finishedMutex_);
-            finished_.push_back(Finished{id, std::move(response)});
+            finished_.push_back(Finished{id, std::move(answer)});
         }
         std::uint64_t one = 1;
         [[maybe_unused]] ssize_t written = ::write(server.wake_, &one, sizeof one);
@@ -498,13 +519,13 @@ void HttpServer::Loop::finishedRequests() {
         }
         Connection& connection = *found->second;
         if (connection.broken) {
-            connection.status = done.response.status;
+            connection.status = done.answer.status();
             connection.bytes = 0;
             log(connection);
             close(connection);
             continue;
         }
-        answer(connection, std::move(done.response));
+        sending(connection, std::move(done.answer));
     }
 }
 
@@ -519,80 +540,34 @@ void HttpServer::Loop::refuse(Connection& connection, int status) {
 }
 
 void HttpServer::Loop::answer(Connection& connection, Response response) {
-    std::int64_t length = response.bodySize();
-    std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + HttpText::reason(response.status) + "\r\n";
-    for (const auto& [name, value] : response.headers) {
-        head += name + ": " + value + "\r\n";
-    }
-    head += "Content-Length: " + std::to_string(length) + "\r\n";
-    if (connection.keepAlive) {
-        head += "Connection: keep-alive\r\nKeep-Alive: timeout=" +
-                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(options_.idleTimeout).count()) +
-                "\r\n\r\n";
-    } else {
-        head += "Connection: close\r\n\r\n";
-    }
-    connection.out.clear();
-    if (!response.headOnly && !response.body.empty() && !response.body.front().file) {
-        head += response.body.front().text;
-        response.body.erase(response.body.begin());
-    }
-    connection.out.push_back(Response::Piece{std::move(head), nullptr, 0, 0});
-    if (!response.headOnly) {
-        for (auto& piece : response.body) {
-            connection.out.push_back(std::move(piece));
-        }
-    }
-    connection.piece = 0;
-    connection.pieceSent = 0;
-    connection.status = response.status;
-    connection.bytes = length;
+    sending(connection, Outgoing(std::move(response), connection.keepAlive, server_.keepAliveTimeout()));
+}
+
+void HttpServer::Loop::sending(Connection& connection, Outgoing out) {
+    connection.status = out.status();
+    connection.bytes = out.bodySize();
+    connection.out = std::move(out);
     connection.phase = Phase::WRITING;
     setDeadline(connection, Clock::now() + options_.sendTimeout);
     write(connection);
 }
 
 void HttpServer::Loop::write(Connection& connection) {
-    std::int64_t turn = 0;
-    while (connection.piece < connection.out.size()) {
-        if (turn >= WRITE_TURN) {
-            watch(connection, EPOLLOUT);
-            return;
-        }
-        Response::Piece& piece = connection.out[connection.piece];
-        std::int64_t left = piece.size() - connection.pieceSent;
-        ssize_t sent = 0;
-        if (left > 0 && piece.file) {
-            off_t offset = static_cast<off_t>(piece.offset + connection.pieceSent);
-            sent = ::sendfile(connection.fd, piece.file->fd(), &offset,
-                              static_cast<std::size_t>(std::min<std::int64_t>(left, WRITE_PIECE)));
-        } else if (left > 0) {
-            sent = ::send(connection.fd, piece.text.data() + connection.pieceSent, static_cast<std::size_t>(left),
-                          MSG_NOSIGNAL);
-        }
-        if (sent > 0 || left == 0) {
-            connection.pieceSent += sent;
-            turn += sent;
-            if (connection.pieceSent == piece.size()) {
-                ++connection.piece;
-                connection.pieceSent = 0;
-            }
-            setDeadline(connection, Clock::now() + options_.sendTimeout);
-            continue;
-        }
-        if (sent < 0 && errno == EINTR) {
-            continue;
-        }
-        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            watch(connection, EPOLLOUT);
-            return;
-        }
-        // The client went away, or the file ended early.
+    bool moved = false;
+    Outgoing::Progress progress = connection.out.send(connection.fd, WRITE_TURN, moved);
+    if (moved) {
+        setDeadline(connection, Clock::now() + options_.sendTimeout);
+    }
+    if (progress == Outgoing::Progress::WAITING) {
+        watch(connection, EPOLLOUT);
+        return;
+    }
+    if (progress == Outgoing::Progress::FAILED) {
         log(connection);
         close(connection);
         return;
     }
-    connection.out.clear();
+    connection.out = Outgoing();
     log(connection);
     if (stopBy_) {
         close(connection);
@@ -663,7 +638,8 @@ void HttpServer::Loop::expire() {
             continue;
         }
         if (connection.deadline <= now) {
-            if (connection.phase == Phase::READING && connection.reader.state() != RequestReader::State::IDLE) {
+            if (connection.phase == Phase::READING &&
+                connection.reader.state() != RequestReader::State::IDLE) {
                 refuse(connection, 408);
             } else if (connection.phase == Phase::WRITING) {
                 log(connection);
@@ -704,7 +680,8 @@ void HttpServer::Loop::setDeadline(Connection& connection, Clock::time_point dea
 void HttpServer::Loop::log(Connection& connection) {
     std::int64_t micros = -1;
     if (connection.timed) {
-        micros = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - connection.started).count();
+        micros =
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - connection.started).count();
         connection.timed = false;
     }
     server_.requestLog_.finished(connection.peer, connection.method, connection.path, connection.status,

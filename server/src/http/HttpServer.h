@@ -7,6 +7,7 @@
 #include <string>
 
 #include "api/ApiDispatcher.h"
+#include "http/KeptBodies.h"
 #include "http/Request.h"
 #include "http/RequestLog.h"
 #include "http/Response.h"
@@ -17,8 +18,9 @@ namespace server::http {
 struct HttpServerOptions {
     std::string host = "127.0.0.1";
     int port = 8080;  // 0: any free port
-    // Threads that run requests. A connection holds none while its request arrives or its answer
-    // leaves: those wait in one event loop, each under a deadline.
+    // Threads that run requests and send their answers as far as the socket takes them at once. A
+    // connection holds none while its request arrives or the rest of its answer leaves: those wait
+    // in one event loop, each under a deadline.
     std::size_t threads = 32;
     std::size_t largestBody = 64 * 1024;
     std::size_t largestHead = 16 * 1024;
@@ -57,6 +59,9 @@ public:
 
     // The answer to one complete request (runs on a request thread).
     Response handle(const Request& request) const;
+    std::chrono::seconds keepAliveTimeout() const {
+        return std::chrono::duration_cast<std::chrono::seconds>(options_.idleTimeout);
+    }
 
 private:
     class Loop;
@@ -65,6 +70,7 @@ private:
     const StaticFiles& media_;
     const StaticFiles& releases_;
     RequestLog requestLog_;
+    mutable KeptBodies keptBodies_;
     HttpServerOptions options_;
     int listener_ = -1;
     int wake_ = -1;

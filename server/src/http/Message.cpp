@@ -66,6 +66,12 @@ void Response::setText(std::string text, std::string contentType) {
     setHeader("Content-Type", std::move(contentType));
 }
 
+void Response::setShared(std::shared_ptr<const std::string> text, std::string contentType) {
+    body.clear();
+    body.push_back(Piece{"", nullptr, 0, 0, std::move(text)});
+    setHeader("Content-Type", std::move(contentType));
+}
+
 void Response::addFile(std::shared_ptr<OpenFile> file, std::int64_t offset, std::int64_t length) {
     body.push_back(Piece{"", std::move(file), offset, length});
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "store/CourseRecord.h"
+#include "store/CourseStudy.h"
 #include "store/ExampleRecord.h"
 #include "store/ExerciseRecord.h"
 #include "store/LoginFailureRecord.h"
@@ -27,7 +28,8 @@ namespace server::store {
 // Contents:
 //   settings          setting, putSetting
 //   accounts          user..., token..., loginFailure...
-//   catalogue reads   courses, course, topics, topic, videos, examples, exercise(s), challenge
+//   catalogue reads   catalogueVersion, courses, courseStudies, course, topics, topic, videos, examples,
+//                     exercise(s), challenge
 //   catalogue writes  add... (used by the seed), putStudy
 //   notebook          notebook..., recordPractice
 //   transactions      inTransaction
@@ -63,7 +65,12 @@ public:
     virtual void removeLoginFailuresBefore(std::int64_t time) = 0;
 
     // Catalogue. userId, when given, fills the pupil's study figures.
+    // A number that changes whenever a course row is added, changed or removed, also by another
+    // process on the same database (the database keeps it, by triggers on the course table).
+    virtual std::int64_t catalogueVersion() = 0;
     virtual std::vector<CourseRecord> courses(std::optional<std::int64_t> userId, int offset, int limit) = 0;
+    // The pupil's figures of each course with any study row, as courses() fills them in.
+    virtual std::vector<CourseStudy> courseStudies(std::int64_t userId) = 0;
     virtual int courseCount() = 0;
     virtual std::optional<CourseRecord> course(std::int64_t courseId, std::optional<std::int64_t> userId) = 0;
     virtual std::vector<TopicRecord> topics(std::int64_t courseId, std::optional<std::int64_t> userId) = 0;

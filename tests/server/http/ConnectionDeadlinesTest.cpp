@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <sstream>
 #include <thread>
 
@@ -26,7 +27,17 @@ std::filesystem::path scratchFolder() {
     return pattern;
 }
 
-// An HTTP server with one method, "Test/Ping", on deadlines of a few hundred milliseconds.
+const std::string PONG = R"({"State":1,"Data":"pong","Message":""})";
+const std::string LONG_TEXT = [] {
+    std::string text;
+    for (int i = 0; text.size() < 8 * 1024 * 1024; ++i) {
+        text += std::to_string(i) + ",";
+    }
+    return text;
+}();
+
+// An HTTP server with two methods, "Test/Ping" and "Test/Long" (an answer many times what the sockets
+// hold), on deadlines of a few hundred milliseconds.
 class ShortDeadlines : public ::testing::Test {
 protected:
     static http::HttpServerOptions options() {
@@ -38,12 +49,16 @@ protected:
         options.bodyTimeout = 300ms;
         options.slowestBodyRate = 1 << 30;
         options.lingerTimeout = 200ms;
+        options.sendTimeout = 400ms;
         options.stopGrace = 500ms;
         return options;
     }
 
     void SetUp() override {
-        methods.add("Test/Ping", [](api::ApiCall&) { return nlohmann::ordered_json("pong"); });
+        methods.add("Test/Ping",
+                    [](api::ApiCall&, api::MethodAnswer& answer) { answer.data().value("pong"); });
+        methods.add("Test/Long",
+                    [](api::ApiCall&, api::MethodAnswer& answer) { answer.data().value(LONG_TEXT); });
         port = server.bind();
         serving = std::thread([this] { server.serve(); });
     }
@@ -55,7 +70,8 @@ protected:
     }
 
     std::string ping(RawConnection& connection) {
-        EXPECT_TRUE(connection.send("POST /api/Test/Ping HTTP/1.1\r\nHost: t\r\nContent-Length: 2\r\n\r\n{}"));
+        EXPECT_TRUE(
+            connection.send("POST /api/Test/Ping HTTP/1.1\r\nHost: t\r\nContent-Length: 2\r\n\r\n{}"));
         auto answer = readAnswer(connection, 2s);
         EXPECT_EQ(answer.status, 200) << answer.head;
         return answer.body;
@@ -76,8 +92,6 @@ protected:
     int port = 0;
     std::thread serving;
 };
-
-const std::string PONG = R"({"State":1,"Data":"pong","Message":""})";
 
 TEST_F(ShortDeadlines, AHeadSentALineAtATimeIsCutOffAtItsDeadline) {
     RawConnection slow(port);
@@ -109,7 +123,8 @@ TEST_F(ShortDeadlines, EachStageWaitsOnlyItsTime) {
         {"half a request line", "POST /api/Te", 408},
         {"head without its end", "POST /api/Test/Ping HTTP/1.1\r\nHost: t\r\n", 408},
         {"half the body", "POST /api/Test/Ping HTTP/1.1\r\nContent-Length: 10\r\n\r\n{}   ", 408},
-        {"chunks that stop", "POST /api/Test/Ping HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n", 408},
+        {"chunks that stop", "POST /api/Test/Ping HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n",
+         408},
     };
     std::vector<std::unique_ptr<RawConnection>> connections;
     for (const Case& c : cases) {
@@ -139,6 +154,30 @@ TEST_F(ShortDeadlines, AKeptConnectionServesRequestsUntilItIdles) {
     EXPECT_EQ(connection.received(), "");
 }
 
+TEST_F(ShortDeadlines, ALongAnswerReadSlowlyArrivesWholeAndOneNeverReadIsGivenUp) {
+    // The request thread sends what the socket takes; the loop sends the rest as the client reads.
+    const std::string request = "GET /api/Test/Long HTTP/1.1\r\n\r\n";
+    const std::string body = R"({"State":1,"Data":")" + LONG_TEXT + R"(","Message":""})";
+    RawConnection slow(port);
+    ASSERT_TRUE(slow.send(request));
+    std::size_t expected = slow.readUntil("\r\n\r\n", 2s).find("\r\n\r\n") + 4 + body.size();
+    for (std::size_t held = 0; held < expected && slow.received().size() > held;) {
+        held = slow.received().size();
+        std::this_thread::sleep_for(5ms);
+        slow.readCount(std::min(expected, held + 512 * 1024), 2s);
+    }
+    ASSERT_EQ(slow.received().size(), expected);
+    EXPECT_EQ(slow.received().substr(expected - body.size()), body);
+    slow.consume(expected);
+    EXPECT_EQ(ping(slow), PONG) << "the connection serves its next request";
+
+    RawConnection never(port);
+    ASSERT_TRUE(never.send(request));
+    std::this_thread::sleep_for(900ms);  // past the send deadline without reading a byte
+    EXPECT_TRUE(never.closedWithin(2s));
+    EXPECT_LT(never.received().size(), body.size());
+}
+
 TEST_F(ShortDeadlines, PipelinedAndContinuedRequestsAreAnsweredInOrder) {
     RawConnection connection(port);
     std::string one = "POST /api/Test/Ping HTTP/1.1\r\nContent-Length: 2\r\n\r\n{}";
@@ -148,7 +187,8 @@ TEST_F(ShortDeadlines, PipelinedAndContinuedRequestsAreAnsweredInOrder) {
     EXPECT_EQ(readAnswer(connection, 2s).status, 404);
     EXPECT_EQ(readAnswer(connection, 2s).body, PONG);
 
-    ASSERT_TRUE(connection.send("POST /api/Test/Ping HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 2\r\n\r\n"));
+    ASSERT_TRUE(
+        connection.send("POST /api/Test/Ping HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 2\r\n\r\n"));
     EXPECT_EQ(connection.readUntil("\r\n\r\n", 2s), "HTTP/1.1 100 Continue\r\n\r\n");
     connection.consume(connection.received().size());
     ASSERT_TRUE(connection.send("{}"));
@@ -157,8 +197,9 @@ TEST_F(ShortDeadlines, PipelinedAndContinuedRequestsAreAnsweredInOrder) {
 
 TEST_F(ShortDeadlines, ARefusedBodyIsAnsweredBeforeTheConnectionCloses) {
     // The client goes on sending after the head; the answer still reaches it, then the server closes.
-    for (const std::string head : {"POST /api/Test/Ping HTTP/1.1\r\nContent-Length: 1000000000\r\n\r\n",
-                                   "POST /api/Test/Ping HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n100000\r\n"}) {
+    for (const std::string head :
+         {"POST /api/Test/Ping HTTP/1.1\r\nContent-Length: 1000000000\r\n\r\n",
+          "POST /api/Test/Ping HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n100000\r\n"}) {
         RawConnection connection(port);
         ASSERT_TRUE(connection.send(head));
         std::string zeros(64 * 1024, '0');
@@ -177,8 +218,9 @@ TEST_F(ShortDeadlines, StoppingClosesEveryConnectionAtOnce) {
     std::vector<std::unique_ptr<RawConnection>> clients;
     for (int i = 0; i < 30; ++i) {
         clients.push_back(std::make_unique<RawConnection>(port));
-        clients.back()->send(i % 3 == 0 ? "" : i % 3 == 1 ? "POST /api/Test/Ping HTTP/1.1\r\n"
-                                                          : "POST /api/Test/Ping HTTP/1.1\r\nContent-Length: 9\r\n\r\n{");
+        clients.back()->send(i % 3 == 0   ? ""
+                             : i % 3 == 1 ? "POST /api/Test/Ping HTTP/1.1\r\n"
+                                          : "POST /api/Test/Ping HTTP/1.1\r\nContent-Length: 9\r\n\r\n{");
     }
     RawConnection kept(port);
     EXPECT_EQ(ping(kept), PONG);

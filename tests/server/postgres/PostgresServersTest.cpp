@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <filesystem>
@@ -40,13 +41,7 @@ protected:
     static constexpr const char* PASSWORD = "orbilo123";
 
     PostgresServersTest() : data(temporaryFolder()) {
-        app::SeedRun::Config seed;
-        seed.dataFolder = data;
-        seed.database = database.url();
-        seed.passwordStrength = auth::PasswordHasher::Strength::minimal();
-        RecordingMediaGenerator media;
-        util::Log quiet(nullptr);
-        app::SeedRun::run(seed, seed::DemoCatalogue::build(PUPIL, PASSWORD), media, quiet);
+        seed(seed::DemoCatalogue::build(PUPIL, PASSWORD));
         servers[0] =
             std::make_unique<ServerProcess>(data, std::vector<std::string>{"--database", database.url()});
         servers[1] =
@@ -83,6 +78,16 @@ protected:
         return answer["State"] == 1 ? answer["Data"].value("AccessToken", "") : "";
     }
 
+    void seed(const seed::Catalogue& catalogue) {
+        app::SeedRun::Config config;
+        config.dataFolder = data;
+        config.database = database.url();
+        config.passwordStrength = auth::PasswordHasher::Strength::minimal();
+        RecordingMediaGenerator media;
+        util::Log quiet(nullptr);
+        app::SeedRun::run(config, catalogue, media, quiet);
+    }
+
     TestDatabase database;
     std::filesystem::path data;
     std::unique_ptr<ServerProcess> servers[2];
@@ -116,6 +121,45 @@ TEST_F(PostgresServersTest, ALoginSlowdownStartedOnOneHoldsOnTheOther) {
     auto refused = call(1, "Account/StudentLogin", {{"UserName", PUPIL}, {"Password", PASSWORD}});
     EXPECT_NE(refused["State"], 1);
     EXPECT_NE(refused.value("Message", "").find("登录失败次数过多"), std::string::npos) << refused.dump();
+}
+
+TEST_F(PostgresServersTest, ACatalogueChangedByAnotherProcessIsWhatBothAnswerNext) {
+    ASSERT_GT(servers[0]->port() * servers[1]->port(), 0);
+    auto page = [&](int server) {
+        return call(server, "Course/GetCourse", {{"PageNumber", 1}, {"PageSize", 1000}})["Data"];
+    };
+    auto pictureOf = [&](int server, std::int64_t course) {
+        ordered_json data = page(server);
+        for (const auto& entry : data["MyCourseList"]) {
+            if (entry["CourseID"] == course) {
+                std::string address = entry["CoursePicture"];  // the server's own address, then the path
+                return address.substr(std::min(address.size(), address.find("/media/")));
+            }
+        }
+        return std::string();
+    };
+    std::string cover = pictureOf(0, 1);
+    ASSERT_FALSE(cover.empty());
+    EXPECT_EQ(pictureOf(1, 1), cover);  // both keep the page now
+
+    store::postgres::PostgresStore store(database.url());
+    store.setCoursePicture(1, "covers/changed.png");
+    for (int server : {0, 1}) {
+        std::string changed = pictureOf(server, 1);
+        EXPECT_NE(changed, cover) << server;
+        EXPECT_EQ(changed, "/media/covers/changed.png") << server;
+    }
+
+    // Seeded anew (the old rows emptied in the seed's transaction) with one course.
+    seed::Catalogue one;
+    one.courses.push_back({});
+    one.courses.back().name = "唯一的课程";
+    seed(one);
+    for (int server : {0, 1}) {
+        auto data = page(server);
+        EXPECT_EQ(data["TotalCount"], 1) << server;
+        EXPECT_EQ(data["MyCourseList"][0]["CourseName"], "唯一的课程") << server;
+    }
 }
 
 TEST_F(PostgresServersTest, UploadsSpreadOverBothGiveTheRowsOfOneProcess) {

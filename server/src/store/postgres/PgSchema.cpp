@@ -10,7 +10,7 @@ namespace server::store::postgres {
 namespace {
 
 // Migration i takes the schema from version i to i + 1. Never edit a step that was released: add one.
-constexpr std::array<const char*, 1> MIGRATIONS = {R"SQL(
+constexpr std::array<const char*, 2> MIGRATIONS = {R"SQL(
 CREATE TABLE setting (
     key TEXT PRIMARY KEY,
     value TEXT NOT NULL
@@ -127,6 +127,20 @@ CREATE TABLE notebook (
 );
 CREATE INDEX notebook_due ON notebook(user_id, due_day);
 CREATE INDEX notebook_created ON notebook(user_id, created);
+)SQL",
+                                                   R"SQL(
+-- 2: a number bumped by every statement that changes course rows, in the writer's transaction (so
+-- it shows together with the rows); every server process reads it to know whether the catalogue
+-- pages it keeps are still those of the database.
+CREATE TABLE catalogue_version (version BIGINT NOT NULL);
+INSERT INTO catalogue_version(version) VALUES (1);
+CREATE FUNCTION bump_catalogue_version() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    UPDATE catalogue_version SET version = version + 1;
+    RETURN NULL;
+END $$;
+CREATE TRIGGER course_changed AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON course
+    FOR EACH STATEMENT EXECUTE FUNCTION bump_catalogue_version();
 )SQL"};
 
 constexpr const char* TABLES[] = {"setting", "\"user\"", "token",    "login_failure",   "course",

@@ -256,8 +256,23 @@ void SqlStore::removeLoginFailuresBefore(std::int64_t time) {
 
 // Catalogue.
 
+std::int64_t SqlStore::catalogueVersion() {
+    return first("SELECT version FROM catalogue_version", [](const SqlRow& row) { return row.integer(0); })
+        .value_or(0);
+}
+
 std::vector<CourseRecord> SqlStore::courses(std::optional<std::int64_t> userId, int offset, int limit) {
     return all(COURSE_PAGE, readCourse, userId, limit, offset);
+}
+
+std::vector<CourseStudy> SqlStore::courseStudies(std::int64_t userId) {
+    return all(
+        "SELECT t.course_id, SUM(s.seconds), SUM(s.visits) FROM study s JOIN topic t ON t.id = s.topic_id "
+        "WHERE s.user_id = ?1 GROUP BY t.course_id",
+        [](const SqlRow& row) {
+            return CourseStudy{row.integer(0), row.integer(1), static_cast<int>(row.integer(2))};
+        },
+        userId);
 }
 
 int SqlStore::courseCount() {

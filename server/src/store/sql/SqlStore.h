@@ -33,7 +33,9 @@ public:
     void clearLoginFailure(std::string_view name) override;
     void removeLoginFailuresBefore(std::int64_t time) override;
 
+    std::int64_t catalogueVersion() override;
     std::vector<CourseRecord> courses(std::optional<std::int64_t> userId, int offset, int limit) override;
+    std::vector<CourseStudy> courseStudies(std::int64_t userId) override;
     int courseCount() override;
     std::optional<CourseRecord> course(std::int64_t courseId, std::optional<std::int64_t> userId) override;
     std::vector<TopicRecord> topics(std::int64_t courseId, std::optional<std::int64_t> userId) override;

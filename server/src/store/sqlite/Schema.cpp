@@ -126,6 +126,19 @@ CREATE INDEX notebook_due ON notebook(user_id, due_day);
 CREATE INDEX notebook_created ON notebook(user_id, created);
 )SQL";
 
+// Version 2: a number bumped by every change to a course row, which the servers read to know
+// whether the catalogue pages they keep are still those of the database.
+constexpr const char* CATALOGUE_VERSION = R"SQL(
+CREATE TABLE catalogue_version (version INTEGER NOT NULL);
+INSERT INTO catalogue_version(version) VALUES (1);
+CREATE TRIGGER course_added AFTER INSERT ON course
+BEGIN UPDATE catalogue_version SET version = version + 1; END;
+CREATE TRIGGER course_changed AFTER UPDATE ON course
+BEGIN UPDATE catalogue_version SET version = version + 1; END;
+CREATE TRIGGER course_removed AFTER DELETE ON course
+BEGIN UPDATE catalogue_version SET version = version + 1; END;
+)SQL";
+
 }  // namespace
 
 void Schema::apply(Database& db) {
@@ -141,13 +154,17 @@ void Schema::apply(Database& db) {
     // Read again inside the write lock: another process may have created the tables meanwhile.
     db.transaction([&] {
         int version = readVersion();
-        if (version == 0) {
-            db.execute(TABLES);
-            db.execute("PRAGMA user_version = " + std::to_string(VERSION));
-        } else if (version != VERSION) {
+        if (version > VERSION) {
             throw StoreError("the database has schema version " + std::to_string(version) +
                              ", this server knows " + std::to_string(VERSION));
         }
+        if (version < 1) {
+            db.execute(TABLES);
+        }
+        if (version < 2) {
+            db.execute(CATALOGUE_VERSION);
+        }
+        db.execute("PRAGMA user_version = " + std::to_string(VERSION));
     });
 }
 

@@ -4,10 +4,11 @@
 
 namespace server::store::sqlite {
 
-// Creates the tables of a new database and checks that an existing one is of a known version.
+// Creates the tables of a new database, brings one of an earlier version up to this one, and refuses
+// one of a later version.
 class Schema {
 public:
-    static constexpr int VERSION = 1;
+    static constexpr int VERSION = 2;
     static void apply(Database& db);
 };
 
