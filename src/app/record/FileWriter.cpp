@@ -22,10 +22,12 @@ FileWriter::~FileWriter() = default;
 platform::Result<void> FileWriter::append(const std::filesystem::path& path, std::string_view bytes) {
     if (auto made = platform::fs::createDirectories(path.parent_path()); !made)
         return made.error();
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.string().c_str(), "ab"), &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.string().c_str(), "ab"),
+                                                         &std::fclose);
     if (!file)
         return failure(path, errno);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() || std::fflush(file.get()) != 0)
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
+        std::fflush(file.get()) != 0)
         return failure(path, errno != 0 ? errno : EIO);
     if (std::fclose(file.release()) != 0)
         return failure(path, errno != 0 ? errno : EIO);

@@ -59,7 +59,8 @@ void Journal::load() {
             if (find(record->recordID))
                 continue;
             auto tried = line.find(TRIED);
-            entries_.push_back({std::move(*record), tried != line.end() && tried->is_boolean() && tried->get<bool>()});
+            entries_.push_back(
+                {std::move(*record), tried != line.end() && tried->is_boolean() && tried->get<bool>()});
         } else if (op == "tried") {
             if (Entry* entry = find(textOf(line, ID)))
                 entry->tried = true;
@@ -104,7 +105,7 @@ platform::Result<void> Journal::markTried(const std::string& recordID) {
     return traced(write(markLine("tried", recordID)));
 }
 
-platform::Result<void> Journal::remove(const std::string& recordID) {
+platform::Result<void> Journal::remove(std::string recordID) {
     if (!find(recordID))
         return {};
     std::erase_if(entries_, [&](const Entry& e) { return e.record.recordID == recordID; });

@@ -46,7 +46,8 @@ public:
 
     platform::Result<void> add(StudyRecord record);
     platform::Result<void> markTried(const std::string& recordID);
-    platform::Result<void> remove(const std::string& recordID);
+    // By value: the identifier may be read from the record that goes.
+    platform::Result<void> remove(std::string recordID);
 
     const std::vector<Entry>& entries() const { return entries_; }
     bool empty() const { return entries_.empty(); }

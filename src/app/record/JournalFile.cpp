@@ -24,7 +24,8 @@ std::string checksum(std::string_view text) {
 
 }  // namespace
 
-JournalFile::JournalFile(std::filesystem::path path, FileWriter& writer) : path_(std::move(path)), writer_(&writer) {}
+JournalFile::JournalFile(std::filesystem::path path, FileWriter& writer)
+    : path_(std::move(path)), writer_(&writer) {}
 
 std::string JournalFile::line(const Json& entry) {
     // dump() escapes every control character, so the text never holds a newline.

@@ -88,10 +88,11 @@ void Uploader::sendPending() {
     if (!pending.markTried(recordID))
         return;
     const auto file = pending.file();
-    provider_->send(oldest->record.parameters(),
-                    [this, file, recordID](const orvex::data::provider::Answer& answer, const std::string& failure) {
-                        answered(file, recordID, answer, failure);
-                    });
+    provider_->send(
+        oldest->record.parameters(),
+        [this, file, recordID](const orvex::data::provider::Answer& answer, const std::string& failure) {
+            answered(file, recordID, answer, failure);
+        });
     if (provider_->sending())
         answerTimeout_.start(ANSWER_TIMEOUT_MS, platform::TimerRepeat::Once, [this] {
             provider_->abort();

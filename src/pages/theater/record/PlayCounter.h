@@ -33,14 +33,14 @@ public:
         platform::Millis since = 0;
     };
 
-    void starting(platform::Millis now);                  // "thtr2", "thtr3" (no time)
-    void buffering(double t, platform::Millis now);       // "thtr3", "thtr14", "thtr18", "thtr13"
-    void bufferFull(double t, platform::Millis now);      // "thtr17"
-    void paused(double t, platform::Millis now);          // "thtr9"
-    void resumed(double t, platform::Millis now);         // "thtr11"
-    void stopped(double t, platform::Millis now);         // "thtr5", "thtr6"
-    void tick(double t, platform::Millis now);            // "thtr4"
-    void setRate(double rate);                            // "thtr25"
+    void starting(platform::Millis now);              // "thtr2", "thtr3" (no time)
+    void buffering(double t, platform::Millis now);   // "thtr3", "thtr14", "thtr18", "thtr13"
+    void bufferFull(double t, platform::Millis now);  // "thtr17"
+    void paused(double t, platform::Millis now);      // "thtr9"
+    void resumed(double t, platform::Millis now);     // "thtr11"
+    void stopped(double t, platform::Millis now);     // "thtr5", "thtr6"
+    void tick(double t, platform::Millis now);        // "thtr4"
+    void setRate(double rate);                        // "thtr25"
 
     bool running() const { return !stopped_ && !paused_ && !buffering_; }
     // Loop time spent running since the last take.

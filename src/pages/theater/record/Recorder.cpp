@@ -30,7 +30,8 @@ double timeOf(const OVEvent& event) {
 Recorder::Recorder() {
     attachEvent(VideoEventType::PLAY_VIDEO, this, &Recorder::videoStarted, EventTarget::STAGE);
     attachEvent(VideoEventType::VIDEO_STARTED, this, &Recorder::streamStarted, EventTarget::STAGE);
-    for (auto type : {VideoEventType::VIDEO_START_SEEK, VideoEventType::VIDEO_SEEKING, VideoEventType::VIDEO_BUFFER_EMPTIED})
+    for (auto type : {VideoEventType::VIDEO_START_SEEK, VideoEventType::VIDEO_SEEKING,
+                      VideoEventType::VIDEO_BUFFER_EMPTIED})
         attachEvent(type, this, &Recorder::buffering, EventTarget::STAGE);
     attachEvent(VideoEventType::VIDEO_BUFFER_FULLED, this, &Recorder::bufferFull, EventTarget::STAGE);
     attachEvent(VideoEventType::VIDEO_PAUSED, this, &Recorder::paused, EventTarget::STAGE);
