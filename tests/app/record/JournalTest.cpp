@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/record/Samples.h"
 #include "platform/system/Trace.h"
 #include "support/TempDir.h"
 
@@ -22,6 +23,7 @@ namespace {
 using app::record::FileWriter;
 using app::record::Journal;
 using app::record::StudyRecord;
+using record_test::played;
 
 // A writer that stops for good after `budget` units: each byte of an append or of the
 // temporary file of a replacement is one unit, the replacement's rename one more. The
@@ -69,20 +71,6 @@ private:
     std::size_t used_ = 0;
     bool dead_ = false;
 };
-
-StudyRecord played(const std::string& video, double seconds) {
-    StudyRecord record;
-    record.recordID = StudyRecord::newRecordID();
-    record.courseID = 3;
-    record.topicID = 4;
-    record.videoID = video;
-    record.playedSeconds = seconds;
-    record.covered.add(0, seconds);
-    record.position = seconds;
-    record.spanStart = 1700000000000;
-    record.spanEnd = record.spanStart + static_cast<std::int64_t>(seconds * 1000);
-    return record;
-}
 
 // What a journal holds, without the identifiers that merging makes anew.
 using Content = std::vector<std::tuple<std::string, double, bool>>;
