@@ -9,6 +9,12 @@ double roundToMillis(double seconds) {
     return std::round(seconds * 1000.0) / 1000.0;
 }
 
+namespace {
+// Ranges this close are one: the stream's clock may move a few microseconds between a
+// pause and the resume, and the ranges are kept to the millisecond anyway.
+constexpr double TOUCH = 0.001;
+}  // namespace
+
 void CoveredRanges::add(double start, double end) {
     if (!std::isfinite(start) || !std::isfinite(end) || end <= start)
         return;
@@ -17,9 +23,9 @@ void CoveredRanges::add(double start, double end) {
     Range added{start, end};
     bool placed = false;
     for (const Range& range : ranges_) {
-        if (range.second < added.first) {
+        if (range.second + TOUCH < added.first) {
             united.push_back(range);
-        } else if (range.first > added.second) {
+        } else if (range.first > added.second + TOUCH) {
             if (!placed) {
                 united.push_back(added);
                 placed = true;

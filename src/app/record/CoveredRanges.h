@@ -1,7 +1,7 @@
 #pragma once
 // The parts of a video played at least once, as disjoint ranges [start, end] of media
-// seconds in ascending order. Adding a range unites it with those it overlaps or touches,
-// so a pause and a resume at the same second leave one range.
+// seconds in ascending order. Adding a range unites it with those it overlaps or touches
+// (within a millisecond), so a pause and a resume at the same moment leave one range.
 
 #include <utility>
 #include <vector>

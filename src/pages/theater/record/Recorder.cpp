@@ -36,12 +36,22 @@ Recorder::Recorder() {
     attachEvent(VideoEventType::VIDEO_BUFFER_FULLED, this, &Recorder::bufferFull, EventTarget::STAGE);
     attachEvent(VideoEventType::VIDEO_PAUSED, this, &Recorder::paused, EventTarget::STAGE);
     attachEvent(VideoEventType::VIDEO_RESUMED, this, &Recorder::resumed, EventTarget::STAGE);
-    attachEvent(VideoEventType::VIDEO_STOPED, this, &Recorder::stopped, EventTarget::STAGE);
-    attachEvent(VideoEventType::PLAY_VIDEO_COMPLETED, this, &Recorder::stopped, EventTarget::STAGE);
     attachEvent(VideoEventType::PLAYING_VIDEO, this, &Recorder::ticked, EventTarget::STAGE);
     attachEvent(VideoEventType::RATE_CHANGED, this, &Recorder::rateChanged, EventTarget::STAGE);
     attachEvent(events::PageEventType::TURN_PAGE_OUT, this, &Recorder::leaving, EventTarget::PARENT);
+    onAddedToStage(this, &Recorder::joined);
     onDestroy(this, &Recorder::leaving);
+}
+
+void Recorder::joined(OVEvent&) {
+    // The end of a video is heard before the player, which starts the next video while
+    // it handles it: the last moments still belong to the video that ended. The listeners
+    // go with this element (it owns them).
+    auto* stage = stageReference();
+    if (!stage)
+        return;
+    for (auto type : {VideoEventType::VIDEO_STOPED, VideoEventType::PLAY_VIDEO_COMPLETED})
+        stage->addEventListener(type, this, &Recorder::stopped, 0, platform::display::ListenerPhase::Capture);
 }
 
 void Recorder::videoStarted(OVEvent& event) {
@@ -53,9 +63,11 @@ void Recorder::videoStarted(OVEvent& event) {
     courseID_ = config ? config->getConfig()->currentCourseID : 0;
     topicID_ = 0;
     if (auto* topics = cache.getTable<data::TopicTable>(data::TopicTable::NAME)) {
+        // The current topic, unless another one holds the video.
         auto topic = topics->getCurrentTopic();
         if (!topic || !topic->videos->findVideo(videoID_))
-            topic = topics->findTopicByVideo(videoID_);
+            if (auto holder = topics->findTopicByVideo(videoID_))
+                topic = holder;
         if (topic)
             topicID_ = topic->ID;
     }

@@ -6,7 +6,8 @@
 //
 // A record is made, when anything was played since the last one:
 //   every FLUSH_MS of running video, at a pause ("thtr9", also before a worked example),
-//   at a stop or the end of the video ("thtr5", "thtr6"), when another video starts
+//   at a stop or the end of the video ("thtr5", "thtr6", heard in the capture phase, before
+//   the player moves on to the next video), when another video starts
 //   ("thtr2", a quality switch included), when the page turns out ("pag8") and when it is
 //   destroyed (leaving the theater, and quitting: the display tree is torn down at exit).
 //
@@ -32,6 +33,7 @@ public:
     const PlayCounter& counter() const { return counter_; }
 
 private:
+    void joined(orvex::events::OVEvent& event);
     void videoStarted(orvex::events::OVEvent& event);
     void streamStarted(orvex::events::OVEvent& event);
     void buffering(orvex::events::OVEvent& event);
