@@ -2,6 +2,7 @@
 
 #include "app/GlobalState.h"
 #include "app/Reference.h"
+#include "app/record/Uploader.h"
 #include "orvex/data/provider/ProviderBinding.h"
 #include "orvex/factory/Factory.h"
 #include "orvex/net/Server.h"
@@ -43,6 +44,8 @@ Portal::Portal(Startup startup) : startup_(std::move(startup)) {
     app::Reference::registerClasses();
     orvex::data::provider::ProviderBinding::install();
     startup_.director->setCourseSource(&currentCourse);
+    // Study records of earlier runs go once their pupil signs in and the server answers.
+    app::record::Uploader::instance().start();
 
     addEventListener(platform::display::Event::ADDED_TO_STAGE, this, &Portal::addedToStage);
 }

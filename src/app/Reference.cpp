@@ -24,6 +24,7 @@
 #include "pages/theater/example/Example.h"
 #include "pages/theater/example/TimeCounter.h"
 #include "pages/theater/path/Path.h"
+#include "pages/theater/record/Recorder.h"
 #include "pages/theater/movie/Loading.h"
 #include "pages/theater/movie/Player.h"
 #include "pages/theater/play/Board.h"
@@ -131,6 +132,7 @@ void Reference::registerClasses() {
     // theater: the page and its path bar
     r.add<pages::theater::Page>("pages.theater.Page");
     r.add<pages::theater::path::Path>("pages.theater.path.Path");
+    r.add<pages::theater::record::Recorder>(pages::theater::record::Recorder::CLASS_NAME);
 
     // theater: worked examples and the after-class challenge
     r.add<pages::theater::challenge::Challenge>("pages.theater.challenge.Challenge");
