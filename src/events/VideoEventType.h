@@ -62,6 +62,12 @@ public:
     // The player, when the rate has changed (and once the stream exists, with the kept rate);
     // dataA the rate.
     static constexpr std::string_view RATE_CHANGED = "thtr25";
+    // The captions pin of the dashboard, the key C: show the captions or not; dataA true to show.
+    static constexpr std::string_view TOGGLE_CAPTIONS = "thtr26";
+    // The player, when the captions choice or the current video's captions have changed (and
+    // once the stream exists); dataA whether the pupil wants them, dataB whether the current
+    // video has captions.
+    static constexpr std::string_view CAPTIONS_CHANGED = "thtr27";
 };
 
 }  // namespace events
