@@ -511,7 +511,7 @@ add("material.theater.captions.CaptionsOn", 72, 40, _quality("字幕", True, 16)
 @asset("material.theater.captions.Box", 80, 40, note="caption box, translucent, stretched")
 def _caption_box(ctx, w, h):
     # Flat, so that it stretches to any text; dark enough for white text on any video.
-    p.hline(ctx, 0, 0, w, h, "#000000", 0.62)
+    p.hline(ctx, 0, 0, w, h, "#000000", 0.78)
 
 
 @asset("material.theater.sound.EnableSound", 40, 40, note="sound on")

@@ -164,12 +164,15 @@ Result<CaptionTrack> CaptionReader::read(std::string_view original) {
     PacketPtr packet(av_packet_alloc());
     if (!packet)
         return Error{ENOMEM, "no memory for the captions"};
-    const double unit = av_q2d(stream->time_base);
+    // pts × num / den: 3800 ms is 3.8 exactly, not 3800 × 0.001.
+    const auto seconds = [base = stream->time_base](std::int64_t pts) {
+        return static_cast<double>(pts) * base.num / base.den;
+    };
     while (av_read_frame(demuxer.get(), packet.get()) >= 0) {
         if (packet->stream_index == 0 && packet->pts != AV_NOPTS_VALUE && packet->duration > 0) {
             CaptionCue cue;
-            cue.start = static_cast<double>(packet->pts) * unit;
-            cue.end = static_cast<double>(packet->pts + packet->duration) * unit;
+            cue.start = seconds(packet->pts);
+            cue.end = seconds(packet->pts + packet->duration);
             cue.lines = decodedLines(decoder.get(), packet.get());
             if (!cue.lines.empty())
                 cues.push_back(std::move(cue));

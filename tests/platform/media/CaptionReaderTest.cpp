@@ -102,8 +102,8 @@ TEST_P(CaptionReaderReads, TheExactCues) {
     const auto& cues = track.value().cues();
     ASSERT_EQ(cues.size(), sample.cues.size());
     for (std::size_t i = 0; i < cues.size(); ++i) {
-        EXPECT_NEAR(cues[i].start, sample.cues[i].start, 1e-9) << i;
-        EXPECT_NEAR(cues[i].end, sample.cues[i].end, 1e-9) << i;
+        EXPECT_EQ(cues[i].start, sample.cues[i].start) << i;
+        EXPECT_EQ(cues[i].end, sample.cues[i].end) << i;
         EXPECT_EQ(cues[i].lines, sample.cues[i].lines) << i;
     }
 }

@@ -1,5 +1,8 @@
 #include "pages/theater/movie/CaptionPlayer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "events/VideoEventType.h"
 #include "orvex/events/EventTarget.h"
 #include "orvex/factory/Factory.h"
@@ -53,6 +56,7 @@ void CaptionPlayer::closingStream() {
     loader_.cancel();
     track_.reset();
     trackAddress_.clear();
+    showing_.clear();  // they belong to the track that goes
     if (auto* shown = captions())
         shown->show(NO_LINES);
     FingerChecker::closingStream();
@@ -70,6 +74,7 @@ void CaptionPlayer::videoStarted(OVEvent& event) {
     loader_.cancel();
     track_.reset();
     trackAddress_ = address;
+    showing_.clear();  // they belong to the track that goes
     if (auto* shown = captions())
         shown->show(NO_LINES);
     if (had)
@@ -98,18 +103,32 @@ void CaptionPlayer::frame(platform::display::Event&) {
     auto* shown = captions();
     if (!shown)
         return;
-    if (!shown_ || !track_ || !stream() || covered()) {
-        showing_.clear();
-        shown->show(NO_LINES);
+    const double now = time();
+    const double previous = previousFrameTime_;
+    previousFrameTime_ = now;
+    std::vector<const platform::media::CaptionCue*> cues;
+    if (shown_ && track_ && stream() && !covered())
+        cues = track_->at(now);
+    else if (showing_.empty())
         return;
-    }
-    auto cues = track_->at(time());
-    if (cues == showing_ && !shown->lines().empty())
+    if (cues == showing_)
         return;
+    // When the change was due: the latest start among the cues that came, the latest end among
+    // those that went; the media time itself when the captions were hidden.
+    double due = cues.empty() && (!shown_ || !track_ || covered()) ? now : -1;
+    for (const auto* cue : cues)
+        if (std::find(showing_.begin(), showing_.end(), cue) == showing_.end())
+            due = std::max(due, cue->start);
+    for (const auto* cue : showing_)
+        if (std::find(cues.begin(), cues.end(), cue) == cues.end() && cue->end <= now)
+            due = std::max(due, cue->end);
     showing_ = std::move(cues);
     std::vector<std::string> lines;
     for (const auto* cue : showing_) lines.insert(lines.end(), cue->lines.begin(), cue->lines.end());
     shown->show(lines);
+    // In time when this is the first frame since its moment: the frame before stood before it.
+    const bool inTime = due < 0 || due > previous;
+    sendEvent(VideoEventType::CAPTIONS_SHOWN, true, shown->shownText(), inTime, due < 0 ? now : due);
 }
 
 }  // namespace pages::theater::movie

@@ -13,6 +13,8 @@
 //                         the next run (CaptionChoice)
 //   "thtr27" ............ (shown, available) after a choice, when a video's captions have
 //                         been read or gone, and once the stream exists
+//   "thtr28" ............ (text, in the first frame after its moment, when due) each time the captions shown
+//   change
 
 #include <memory>
 #include <string>
@@ -53,6 +55,7 @@ private:
     CaptionLoader loader_;
     CaptionLoader::Track track_;
     std::vector<const platform::media::CaptionCue*> showing_;  // the cues of the last frame
+    double previousFrameTime_ = 0;                             // the media time of the last frame
     std::string trackAddress_;  // the address track_ (or the load under way) was read from
     bool shown_;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The captions on the video (template "theater.movie.Captions", the player's child
-// "captions"): the lines of the cues showing, centred above the dashboard in white on a
-// translucent dark box. They wrap within 80 % of the video's width (the label's line
+// "captionText"; the dashboard's pin is "captions"): the lines of the cues showing, centred above the
+// dashboard in white on a translucent dark box. They wrap within 80 % of the video's width (the label's line
 // breaking, CJK included) and stand at most MOST_LINES high, growing upwards from
 // BOTTOM_CLEARANCE units above the bottom edge, so the progress bar stays clear whether
 // the dashboard shows or not. Takes no pointer input.
@@ -24,7 +24,7 @@ namespace pages::theater::movie {
 class Captions : public orvex::ui::elements::element::Element {
 public:
     static constexpr std::string_view TEMPLATE = "theater.movie.Captions";
-    static constexpr std::string_view NAME = "captions";
+    static constexpr std::string_view NAME = "captionText";
     static constexpr int MOST_LINES = 3;
     static constexpr double BOTTOM_CLEARANCE = 104;
     static constexpr double PADDING_X = 16;

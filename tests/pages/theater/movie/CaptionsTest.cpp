@@ -82,7 +82,7 @@ protected:
 
     void SetUp() override {
         TheaterStage::SetUp();
-        for (const char* type : {"thtr26", "thtr27"})
+        for (const char* type : {"thtr26", "thtr27", "thtr28"})
             stage.addEventListener(type, [this](platform::display::Event& event) {
                 if (auto* ov = dynamic_cast<orvex::events::OVEvent*>(&event))
                     heard.push_back({ov->type(), ov->dataA, ov->dataB, ov->dataC});
@@ -131,6 +131,11 @@ TEST_F(CaptionsTest, AtRateTwoTheCaptionChangesAtTheCueTime) {
     // and the time the test reads after the frame.
     EXPECT_GE(player->time(), 3.0);
     EXPECT_LT(player->time(), 3.1);
+    const Heard* change = last("thtr28");
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->a.toText(), "二");
+    EXPECT_TRUE(change->b.toBool()) << "shown in the first frame after the cue started";
+    EXPECT_DOUBLE_EQ(change->c.toNumber(), 3.0) << "the start of the cue that came";
 }
 
 TEST_F(CaptionsTest, TheNextVideoShowsItsOwnCaptionsAndAQualitySwitchKeepsTheRead) {
