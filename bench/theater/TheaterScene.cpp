@@ -74,7 +74,7 @@ TheaterScene::~TheaterScene() {
     orvex::factory::Factory::setAssetLibrary(nullptr);
 }
 
-void TheaterScene::loadVideo(const std::string& address) {
+void TheaterScene::loadVideo(const std::string& address, const std::string& captions) {
     auto* table = pages::theater::data::TopicTable::instance();
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     list.push_back(
@@ -88,6 +88,8 @@ void TheaterScene::loadVideo(const std::string& address) {
     movie.append_attribute("name") = "Lesson";
     movie.append_attribute("duration") = 30;
     for (const char* quality : {"url1", "url2", "url3"}) movie.append_attribute(quality) = address.c_str();
+    if (!captions.empty())
+        movie.append_attribute("captions") = captions.c_str();
     topic->videos->parseVideos({movie});
     page_->sendEvent("pag7");
 }
@@ -95,6 +97,11 @@ void TheaterScene::loadVideo(const std::string& address) {
 void TheaterScene::play() {
     if (auto* dashboard = page_->findChildDeeply("dashboard"))
         dashboard->sendEvent("thtr1", true, "V");
+}
+
+void TheaterScene::showCaptions(bool shown) {
+    if (auto* dashboard = page_->findChildDeeply("dashboard"))
+        dashboard->sendEvent("thtr26", true, shown);
 }
 
 void TheaterScene::chooseRate(double rate) {

@@ -11,6 +11,7 @@
 #include "platform/assets/AssetLibrary.h"
 #include "platform/display/Stage.h"
 #include "platform/loop/Loop.h"
+#include "platform/net/HttpClient.h"
 #include "platform/render/Renderer.h"
 
 namespace theaterbench {
@@ -21,8 +22,11 @@ public:
     TheaterScene(const std::string& appFolder, int width, int height);
     ~TheaterScene();
 
-    // The current topic: one video "V" at this address in every quality; the page turns in.
-    void loadVideo(const std::string& address);
+    // The current topic: one video "V" at this address in every quality, with those captions
+    // (an address, or none); the page turns in.
+    void loadVideo(const std::string& address, const std::string& captions = {});
+    // "thtr26", as the dashboard's captions pin sends it.
+    void showCaptions(bool shown);
     // "thtr1" for "V", as the page sends it.
     void play();
     // "thtr24" with that rate, as the dashboard's speed radios send it.
@@ -40,6 +44,7 @@ public:
 private:
     platform::Loop loop_{platform::ClockKind::Real};
     platform::display::Stage stage_{&loop_};
+    platform::net::HttpClient client_{loop_};
     std::unique_ptr<platform::render::Renderer> renderer_;
     std::unique_ptr<platform::assets::AssetLibrary> assets_;
     orvex::ui::elements::element::Element* page_ = nullptr;

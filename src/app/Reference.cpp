@@ -12,32 +12,15 @@
 #include "common/courseTable/Table.h"
 #include "common/courseTable/VersionDropTable.h"
 #include "common/dropTable/DropTable.h"
+#include "common/dropTable/Option.h"
+#include "common/dropTable/OptionTable.h"
 #include "common/exercising/DefaultSelection.h"
 #include "common/exercising/PointerE.h"
 #include "common/exercising/PointerK.h"
 #include "common/exercising/SingleSelection.h"
-#include "pages/theater/Page.h"
-#include "pages/theater/challenge/Challenge.h"
-#include "pages/theater/challenge/Close.h"
-#include "pages/theater/challenge/Next.h"
-#include "pages/theater/challenge/Question.h"
-#include "pages/theater/example/Example.h"
-#include "pages/theater/example/TimeCounter.h"
-#include "pages/theater/path/Path.h"
-#include "pages/theater/record/Recorder.h"
-#include "pages/theater/movie/Loading.h"
-#include "pages/theater/movie/Player.h"
-#include "pages/theater/play/Board.h"
-#include "pages/theater/play/Duration.h"
-#include "pages/theater/play/Finger.h"
-#include "pages/theater/play/Jump.h"
-#include "pages/theater/play/Play.h"
-#include "pages/theater/play/Pointer.h"
-#include "pages/theater/sound/Board.h"
-#include "pages/theater/sound/Finger.h"
-#include "pages/theater/sound/Pointer.h"
-#include "common/dropTable/Option.h"
-#include "common/dropTable/OptionTable.h"
+#include "common/springPicture/SpringPicture.h"
+#include "orvex/factory/ClassRegistry.h"
+#include "orvex/factory/Reference.h"
 #include "pages/download/Page.h"
 #include "pages/download/table/Card.h"
 #include "pages/download/table/Copy.h"
@@ -67,6 +50,11 @@
 #include "pages/parlour/Page.h"
 #include "pages/signup/Page.h"
 #include "pages/signup/SignDataProvider.h"
+#include "pages/theater/Page.h"
+#include "pages/theater/challenge/Challenge.h"
+#include "pages/theater/challenge/Close.h"
+#include "pages/theater/challenge/Next.h"
+#include "pages/theater/challenge/Question.h"
 #include "pages/theater/chapter/Chapter.h"
 #include "pages/theater/chapter/table/Challenge.h"
 #include "pages/theater/chapter/table/Information.h"
@@ -75,9 +63,22 @@
 #include "pages/theater/chapter/table/Table.h"
 #include "pages/theater/chapter/table/Topic.h"
 #include "pages/theater/chapter/table/copy/Copy.h"
-#include "common/springPicture/SpringPicture.h"
-#include "orvex/factory/ClassRegistry.h"
-#include "orvex/factory/Reference.h"
+#include "pages/theater/example/Example.h"
+#include "pages/theater/example/TimeCounter.h"
+#include "pages/theater/movie/Captions.h"
+#include "pages/theater/movie/Loading.h"
+#include "pages/theater/movie/Player.h"
+#include "pages/theater/path/Path.h"
+#include "pages/theater/play/Board.h"
+#include "pages/theater/play/Duration.h"
+#include "pages/theater/play/Finger.h"
+#include "pages/theater/play/Jump.h"
+#include "pages/theater/play/Play.h"
+#include "pages/theater/play/Pointer.h"
+#include "pages/theater/record/Recorder.h"
+#include "pages/theater/sound/Board.h"
+#include "pages/theater/sound/Finger.h"
+#include "pages/theater/sound/Pointer.h"
 
 namespace app {
 
@@ -142,7 +143,6 @@ void Reference::registerClasses() {
     r.add<pages::theater::example::Example>("pages.theater.example.Example");
     r.add<pages::theater::example::TimeCounter>("pages.theater.example.TimeCounter");
 
-
     // notebook: the wrong-question list and revising
     r.add<pages::notepad::Page>("pages.notepad.Page");
     r.add<pages::notepad::RangeDropTable>("pages.notepad.RangeDropTable");
@@ -169,6 +169,7 @@ void Reference::registerClasses() {
     // theater: the player, its dashboard, volume board and gesture overlays
     r.add<pages::theater::movie::Player>("pages.theater.movie.Player");
     r.add<pages::theater::movie::Loading>("pages.theater.movie.Loading");
+    r.add<pages::theater::movie::Captions>("pages.theater.movie.Captions");
     r.add<pages::theater::play::Board>("pages.theater.play.Board");
     r.add<pages::theater::play::Duration>("pages.theater.play.Duration");
     r.add<pages::theater::play::Play>("pages.theater.play.Play");

@@ -62,6 +62,18 @@ public:
     // The player, when the rate has changed (and once the stream exists, with the kept rate);
     // dataA the rate.
     static constexpr std::string_view RATE_CHANGED = "thtr25";
+    // The captions pin of the dashboard, the key C: show the captions or not; dataA true to show.
+    static constexpr std::string_view TOGGLE_CAPTIONS = "thtr26";
+    // The player, when the captions choice or the current video's captions have changed (and
+    // once the stream exists); dataA whether the pupil wants them, dataB whether the current
+    // video has captions.
+    static constexpr std::string_view CAPTIONS_CHANGED = "thtr27";
+    // The player, when the captions on the screen change; dataA the text shown (lines joined by
+    // "\n", "" for none), dataB whether it came in the first frame after the moment of the
+    // change, dataC that moment in the captions file (the start of the
+    // cue that came, or the end of the one that went; the media time when the pupil or a page above
+    // the player hid them).
+    static constexpr std::string_view CAPTIONS_SHOWN = "thtr28";
 };
 
 }  // namespace events

@@ -503,6 +503,17 @@ for _code, _label in (("075", "0.75×"), ("100", "1×"), ("125", "1.25×"), ("15
     add("material.theater.speed.Speed%sOn" % _code, 72, 40, _quality(_label, True, 16), note="selected")
 
 
+# The captions pin beside the speed radios, in their style: the orange plate when captions are on.
+add("material.theater.captions.CaptionsOff", 72, 40, _quality("字幕", False, 16))
+add("material.theater.captions.CaptionsOn", 72, 40, _quality("字幕", True, 16), note="captions on")
+
+
+@asset("material.theater.captions.Box", 80, 40, note="caption box, translucent, stretched")
+def _caption_box(ctx, w, h):
+    # Flat, so that it stretches to any text; dark enough for white text on any video.
+    p.hline(ctx, 0, 0, w, h, "#000000", 0.78)
+
+
 @asset("material.theater.sound.EnableSound", 40, 40, note="sound on")
 def _sound_on(ctx, w, h):
     p.icon(ctx, "speaker", 6, 6, 28, p.WHITE)

@@ -46,6 +46,9 @@ std::string PlayXml::build(const store::TopicRecord& topic, const std::vector<st
         movie.append_attribute("url1") = urls.media(video.low).c_str();
         movie.append_attribute("url2") = urls.media(video.medium).c_str();
         movie.append_attribute("url3") = urls.media(video.high).c_str();
+        if (std::string captions = video.captions(); !captions.empty()) {
+            movie.append_attribute("captions") = urls.media(captions).c_str();
+        }
         for (const store::ExampleRecord& example : examples) {
             if (example.videoId == video.id && !example.beforeVideo) {
                 pugi::xml_node exam = movie.append_child("exam");

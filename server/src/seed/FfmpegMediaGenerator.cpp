@@ -4,6 +4,7 @@
 #include <sodium.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "seed/LessonScript.h"
 #include "seed/ProcessRunner.h"
 #include "util/Hex.h"
 
@@ -80,9 +82,43 @@ std::string describe(const MediaJobs::Picture& picture) {
     return text.dump();
 }
 
-std::string describe(const MediaJobs::Video& video, int frameRate) {
+std::string describe(const MediaJobs::Video& video, int frameRate, bool speaking) {
     nlohmann::ordered_json text = {video.title, video.subtitle, video.seconds, video.colour, frameRate};
+    // Only videos with cues describe them, so the others keep their fingerprints.
+    if (!video.cues.empty()) {
+        nlohmann::ordered_json cues = nlohmann::ordered_json::array();
+        for (const MediaJobs::Cue& cue : video.cues) {
+            cues.push_back({cue.start, cue.end, cue.text});
+        }
+        text.push_back({video.captions.generic_string(), cues, speaking});
+    }
     return text.dump();
+}
+
+// Whether the speech program runs at all (it is optional: the seed works without it).
+bool canSpeak(const std::string& speaker) {
+    try {
+        return ProcessRunner::run({speaker, "--version"}, std::filesystem::current_path()).exitCode == 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The sound of a video that speaks its cues: the tone (input 0), quieter, and each cue's speech
+// (the inputs after it) from its start. Encoded once; the three qualities copy it.
+std::string speechGraph(const std::vector<MediaJobs::Cue>& cues, const std::string& seconds) {
+    const int firstInput = 1;
+    std::string graph = "[0:a]atrim=0:" + seconds + ",volume=0.4[tone];";
+    std::string mix = "[tone]";
+    for (std::size_t i = 0; i < cues.size(); ++i) {
+        std::string delay = std::to_string(std::llround(cues[i].start * 1000));
+        std::string label = "[s" + std::to_string(i) + "]";
+        graph += "[" + std::to_string(firstInput + static_cast<int>(i)) +
+                 ":a]aresample=22050,adelay=" + delay + ":all=1" + label + ";";
+        mix += label;
+    }
+    return graph + mix + "amix=inputs=" + std::to_string(cues.size() + 1) +
+           ":duration=first:normalize=0[sound]";
 }
 
 std::string join(const std::vector<std::string>& lines) {
@@ -110,11 +146,16 @@ std::string colour(const std::string& text) {
     return text;
 }
 
-void runFfmpeg(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
+void runProgram(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                const std::string& name) {
     ProcessRunner::Result result = ProcessRunner::run(arguments, folder);
     if (result.exitCode != 0) {
-        throw std::runtime_error("ffmpeg failed: " + result.errors.substr(0, 2000));
+        throw std::runtime_error(name + " failed: " + result.errors.substr(0, 2000));
     }
+}
+
+void runFfmpeg(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
+    runProgram(arguments, folder, "ffmpeg");
 }
 
 }  // namespace
@@ -170,12 +211,22 @@ void FfmpegMediaGenerator::generate(const MediaJobs& jobs, const std::filesystem
     };
     std::vector<std::function<std::vector<Done>()>> tasks;
 
+    bool anyCues = std::any_of(jobs.videos.begin(), jobs.videos.end(),
+                               [](const MediaJobs::Video& video) { return !video.cues.empty(); });
+    const bool speaking = anyCues && canSpeak(options_.speaker);
+    if (anyCues && !speaking) {
+        log_.line(options_.speaker + " is missing: the demo videos keep their tone");
+    }
     std::vector<std::size_t> videos;
     for (std::size_t i = 0; i < jobs.videos.size(); ++i) {
-        std::string print = fingerprint(std::string(STYLE) + describe(jobs.videos[i], options_.frameRate));
+        std::string print =
+            fingerprint(std::string(STYLE) + describe(jobs.videos[i], options_.frameRate, speaking));
         bool fresh = true;
         for (const auto& output : jobs.videos[i].outputs) {
             fresh = fresh && upToDate(output, print);
+        }
+        if (!jobs.videos[i].captions.empty()) {
+            fresh = fresh && upToDate(jobs.videos[i].captions, print);
         }
         if (!fresh) {
             videos.push_back(i);
@@ -189,14 +240,48 @@ void FfmpegMediaGenerator::generate(const MediaJobs& jobs, const std::filesystem
                   work.path());
     }
     for (std::size_t index : videos) {
-        tasks.push_back([this, &jobs, &work, &media, index] {
+        tasks.push_back([this, &jobs, &work, &media, index, speaking] {
             const MediaJobs::Video& video = jobs.videos[index];
-            std::string print = fingerprint(std::string(STYLE) + describe(video, options_.frameRate));
+            std::string print =
+                fingerprint(std::string(STYLE) + describe(video, options_.frameRate, speaking));
             std::string id = "v" + std::to_string(index);
+            std::vector<Done> done;
+            if (!video.captions.empty()) {
+                std::filesystem::create_directories((media / video.captions).parent_path());
+                std::ofstream out(media / video.captions, std::ios::binary | std::ios::trunc);
+                out << LessonScript::webvtt(video.cues);
+                if (!out.flush()) {
+                    throw std::runtime_error("cannot write " + (media / video.captions).string());
+                }
+                done.push_back({video.captions, print});
+            }
+            std::string seconds = std::to_string(video.seconds);
+            std::string sound = "tone.m4a";
+            if (speaking && !video.cues.empty()) {
+                std::vector<std::string> mix{options_.program,
+                                             "-hide_banner",
+                                             "-loglevel",
+                                             "error",
+                                             "-nostdin",
+                                             "-y",
+                                             "-threads",
+                                             "1",
+                                             "-i",
+                                             "tone.m4a"};
+                for (std::size_t c = 0; c < video.cues.size(); ++c) {
+                    std::string speech = id + "-speech" + std::to_string(c) + ".wav";
+                    runProgram({options_.speaker, "-v", "cmn", "-s", "260", "-w", speech, video.cues[c].text},
+                               work.path(), options_.speaker);
+                    mix.insert(mix.end(), {"-i", speech});
+                }
+                sound = id + "-sound.m4a";
+                mix.insert(mix.end(), {"-filter_complex", speechGraph(video.cues, seconds), "-map", "[sound]",
+                                       "-ac", "1", "-c:a", "aac", "-b:a", "48k", sound});
+                runFfmpeg(mix, work.path());
+            }
             work.write(id + "-title.txt", video.title);
             work.write(id + "-subtitle.txt", video.subtitle);
             work.write(id + "-clock.txt", "%{pts:hms}");
-            std::string seconds = std::to_string(video.seconds);
             std::string rate = std::to_string(options_.frameRate);
             auto [width, height] = VIDEO_SIZES[2];
             std::string graph =
@@ -229,11 +314,10 @@ void FfmpegMediaGenerator::generate(const MediaJobs& jobs, const std::filesystem
                                                "-i",
                                                "color=c=0xf57e20:s=96x8:r=" + rate + ":d=" + seconds,
                                                "-i",
-                                               "tone.m4a",
+                                               sound,
                                                "-filter_complex",
                                                graph};
             const char* labels[] = {"[low]", "[medium]", "[high]"};
-            std::vector<Done> done;
             for (std::size_t q = 0; q < 3; ++q) {
                 std::filesystem::path output = media / video.outputs[q];
                 std::filesystem::create_directories(output.parent_path());

@@ -35,9 +35,18 @@ struct MediaJobs {
         std::vector<Box> boxes;  // drawn first, under the text
         std::vector<TextBlock> blocks;
     };
+    // One line the lesson says, from `start` to `end` seconds of its video.
+    struct Cue {
+        double start = 0;
+        double end = 0;
+        std::string text;
+    };
     struct Video {
         // Low, medium and high quality, each an .mp4 of its own size.
         std::array<std::filesystem::path, 3> outputs;
+        // A WebVTT file of the cues, which the video also speaks; none without cues.
+        std::filesystem::path captions;
+        std::vector<Cue> cues;
         std::string title;
         std::string subtitle;
         int seconds = 20;

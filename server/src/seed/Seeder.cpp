@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "notebook/MemoryCurve.h"
+#include "seed/LessonScript.h"
 #include "seed/PictureLayout.h"
 
 namespace server::seed {
@@ -96,6 +97,9 @@ void Seeder::seedCourse(const Catalogue::Course& plan, int position, Seeded& see
                 job.outputs[q] = files[q];
             }
             store_.setVideoFiles(video.id, files[0], files[1], files[2]);
+            video.high = files[2];
+            job.captions = video.captions();
+            job.cues = LessonScript::cues(videoPlan.name, videoPlan.seconds);
             job.title = videoPlan.name;
             std::string topicName = topicPlan.name.substr(topicPlan.name.rfind('$') + 1);
             job.subtitle = plan.name + " · " + topicName;

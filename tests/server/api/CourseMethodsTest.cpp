@@ -191,6 +191,9 @@ TEST_F(CourseMethodsTest, PlayXmlListsEachVideoWithItsQualitiesAndExamples) {
                         // A downloaded video is stored under the last part of its address.
                         EXPECT_TRUE(fileNames.insert(url.substr(url.rfind('/') + 1)).second) << url;
                     }
+                    // Its captions lie beside the videos the seed made.
+                    EXPECT_TRUE(isMediaUrl(child.attribute("captions").value(), ".vtt"))
+                        << child.attribute("captions").value();
                     for (pugi::xml_node exam : exams) {
                         EXPECT_GE(exam.attribute("time").as_llong(), 0);
                         EXPECT_LE(exam.attribute("time").as_double(), duration * 1000);

@@ -124,5 +124,68 @@ TEST(FfmpegMediaGeneratorTest, MakesVideosInThreeSizesAndTextPictures) {
     std::filesystem::remove_all(media);
 }
 
+// The loudest sample, in dB, of the high-quality file's sound from `from` for `seconds`.
+double loudest(const std::filesystem::path& file, double from, double seconds) {
+    ProcessRunner::Result run = ProcessRunner::run(
+        {"ffmpeg", "-hide_banner", "-nostdin", "-ss", std::to_string(from), "-t", std::to_string(seconds),
+         "-i", file.string(), "-vn", "-af", "volumedetect", "-f", "null", "-"});
+    const auto at = run.errors.find("max_volume: ");
+    return at == std::string::npos ? -1000 : std::stod(run.errors.substr(at + 12));
+}
+
+class SpokenLessonTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        try {
+            font = FontLocator::chineseFont();
+        } catch (const std::exception& error) {
+            GTEST_SKIP() << error.what();
+        }
+        std::string pattern = (std::filesystem::temp_directory_path() / "orbilo-speech-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        media = pattern;
+        video.outputs = {"videos/b-low.mp4", "videos/b-medium.mp4", "videos/b-high.mp4"};
+        video.captions = "videos/b.vtt";
+        video.cues = {{0.2, 1.4, "同学们好！"}, {2.2, 3.4, "再见！"}};
+        video.title = "第1课";
+        video.subtitle = "小学一年级数学";
+        video.seconds = 4;
+        video.colour = "0x2f6db5";
+        jobs.videos.push_back(video);
+    }
+    void TearDown() override { std::filesystem::remove_all(media); }
+
+    std::filesystem::path font;
+    std::filesystem::path media;
+    MediaJobs::Video video;
+    MediaJobs jobs;
+    std::ostringstream logText;
+    util::Log log{&logText};
+};
+
+TEST_F(SpokenLessonTest, TheVideoSpeaksItsCuesAndItsCaptionsFileHoldsThem) {
+    if (ProcessRunner::run({"espeak-ng", "--version"}).exitCode != 0) {
+        GTEST_SKIP() << "espeak-ng is not installed";
+    }
+    FfmpegMediaGenerator({font, 2, 4, "ffmpeg"}, log).generate(jobs, media);
+    EXPECT_EQ(read(media / video.captions),
+              "WEBVTT\n\n00:00.200 --> 00:01.400\n同学们好！\n\n00:02.200 --> 00:03.400\n再见！\n");
+    // The tone alone peaks near -30 dB; a voice is far louder.
+    EXPECT_GT(loudest(media / "videos/b-high.mp4", 0.2, 1.0), -15) << "speaking the first cue";
+    EXPECT_LT(loudest(media / "videos/b-high.mp4", 1.6, 0.5), -20) << "between the cues: the tone";
+    EXPECT_GT(loudest(media / "videos/b-low.mp4", 2.2, 1.0), -15) << "every quality speaks";
+}
+
+TEST_F(SpokenLessonTest, WithoutTheSpeakerTheVideoKeepsItsToneAndStillHasCaptions) {
+    FfmpegMediaGenerator::Options options{font, 2, 4, "ffmpeg"};
+    options.speaker = "no-such-speaker";
+    FfmpegMediaGenerator(options, log).generate(jobs, media);
+    EXPECT_NE(logText.str().find("no-such-speaker is missing: the demo videos keep their tone"),
+              std::string::npos);
+    EXPECT_FALSE(read(media / video.captions).empty());
+    EXPECT_LT(loudest(media / "videos/b-high.mp4", 0.2, 1.0), -20);
+    EXPECT_GT(loudest(media / "videos/b-high.mp4", 0.2, 1.0), -60) << "the tone is there";
+}
+
 }  // namespace
 }  // namespace server::seed

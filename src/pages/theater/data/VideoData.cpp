@@ -11,6 +11,7 @@ void VideoData::parse(pugi::xml_node movie) {
     URL1 = movie.attribute("url1").value();
     URL2 = movie.attribute("url2").value();
     URL3 = movie.attribute("url3").value();
+    captions = movie.attribute("captions").value();
 }
 
 void VideoData::fields(orvex::data::cache::RecordFields& fields) {
@@ -20,6 +21,7 @@ void VideoData::fields(orvex::data::cache::RecordFields& fields) {
     fields.field("URL1", URL1);
     fields.field("URL2", URL2);
     fields.field("URL3", URL3);
+    fields.field("captions", captions);
 }
 
 }  // namespace pages::theater::data

@@ -17,12 +17,13 @@ class VideoData final : public orvex::data::cache::CacheRecord<VideoData> {
 public:
     static constexpr std::string_view ALIAS = "pages.theater.data::VideoData";
 
-    std::string ID;    // id
-    std::string name;  // name: the section row and the path bar show it
-    int duration = 0;  // duration, whole seconds (truncated toward zero)
-    std::string URL1;  // url1: low quality
-    std::string URL2;  // url2: medium quality
-    std::string URL3;  // url3: high quality, the default; also what a download fetches
+    std::string ID;        // id
+    std::string name;      // name: the section row and the path bar show it
+    int duration = 0;      // duration, whole seconds (truncated toward zero)
+    std::string URL1;      // url1: low quality
+    std::string URL2;      // url2: medium quality
+    std::string URL3;      // url3: high quality, the default; also what a download fetches
+    std::string captions;  // captions: the address of its WebVTT captions ("": none)
 
     // Fills every field from a `movie` element (missing attributes: "" and 0).
     void parse(pugi::xml_node movie);

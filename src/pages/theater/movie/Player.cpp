@@ -56,7 +56,7 @@ void Player::createLoading() {
 }
 
 void Player::streamFailed() {
-    FingerChecker::streamFailed();
+    CaptionPlayer::streamFailed();
     if (auto* loading = findChild(LOADING_NAME))
         loading->removeFromStage();
     common::popup::Popup::pop(std::string(LOAD_FAILED));
@@ -71,12 +71,6 @@ void Player::volumeSet(OVEvent& event) {
 
 void Player::mutedBySomeone(OVEvent&) {
     muted_ = true;
-}
-
-bool Player::covered() const {
-    // The example and the challenge pages open above the player, as later children of the page.
-    const auto* page = parent();
-    return page && page->numChildren() > 0 && page->getChildAt(page->numChildren() - 1) != this;
 }
 
 void Player::keyPressed(KeyboardEvent& event) {
@@ -111,6 +105,10 @@ void Player::keyPressed(KeyboardEvent& event) {
                 sendEvent(SoundEventType::UNMUTE_SOUND, true, unmutedVolume_);
             else
                 sendEvent(SoundEventType::MUTE_SOUND, true);
+            break;
+        case 'c':
+            if (!event.repeat)
+                sendEvent(VideoEventType::TOGGLE_CAPTIONS, true, !captionsShown());
             break;
         case '[':
         case ']': {

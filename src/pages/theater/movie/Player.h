@@ -1,6 +1,7 @@
 #pragma once
 // The theater's player (template "theater.movie.Player", the page's child "player"): the
-// top of the chain StreamCreator, VideoPlayer, ExamplePlayer, FingerChecker, Player.
+// top of the chain StreamCreator, VideoPlayer, ExamplePlayer, FingerChecker, CaptionPlayer,
+// Player.
 //
 //   "thtr1" at the stage ..... plays that video of the current topic, if it has one
 //   busy icon ................ "theater.movie.Loading" on "thtr1", "thtr3", "thtr13" and
@@ -10,19 +11,19 @@
 //                              control keeps working
 //   keys (while nothing lies above the player on the page):
 //     Space pause / resume, Left / Right seek 5 s, Up / Down volume by 0.1, M mute,
-//     "[" / "]" the next slower / faster playback rate (nothing beyond 0.75 and 2);
-//     sent as the requests the controls send ("thtr8", "thtr10", "thtr12", "sond3",
-//     "sond4", "sond5", "thtr24")
+//     "[" / "]" the next slower / faster playback rate (nothing beyond 0.75 and 2),
+//     C captions on / off; sent as the requests the controls send ("thtr8", "thtr10",
+//     "thtr12", "sond3", "sond4", "sond5", "thtr24", "thtr26")
 
 #include <string_view>
 
 #include "orvex/events/OVEvent.h"
-#include "pages/theater/movie/FingerChecker.h"
+#include "pages/theater/movie/CaptionPlayer.h"
 #include "platform/display/KeyboardEvent.h"
 
 namespace pages::theater::movie {
 
-class Player final : public FingerChecker {
+class Player final : public CaptionPlayer {
 public:
     static constexpr std::string_view TEMPLATE = "theater.movie.Player";
     static constexpr std::string_view LOADING_TEMPLATE = "theater.movie.Loading";
@@ -44,7 +45,6 @@ private:
     void volumeSet(orvex::events::OVEvent& event);
     void mutedBySomeone(orvex::events::OVEvent& event);
     void keyPressed(platform::display::KeyboardEvent& event);
-    bool covered() const;
     void createLoading();
 
     bool muted_ = false;

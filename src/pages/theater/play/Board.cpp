@@ -6,8 +6,11 @@
 #include "events/PlayEventType.h"
 #include "events/VideoEventType.h"
 #include "orvex/events/EventTarget.h"
+#include "orvex/events/PinEventType.h"
 #include "orvex/events/RadioEventType.h"
+#include "orvex/ui/elements/pin/Pin.h"
 #include "orvex/ui/elements/radio/Radio.h"
+#include "pages/theater/movie/CaptionChoice.h"
 #include "platform/display/PointerEvent.h"
 
 namespace pages::theater::play {
@@ -22,6 +25,9 @@ Board::Board() {
     attachEvent(PlayEventType::INVISIBLE_CONTROL, this, &Board::hide, EventTarget::PARENT);
     attachEvent(orvex::events::RadioEventType::CLICK, this, &Board::radioSelected);
     attachEvent(VideoEventType::RATE_CHANGED, this, &Board::rateChanged, EventTarget::STAGE);
+    attachEvent(orvex::events::PinEventType::SELECT, this, &Board::captionsPinned);
+    attachEvent(orvex::events::PinEventType::UNSELECT, this, &Board::captionsPinned);
+    attachEvent(VideoEventType::CAPTIONS_CHANGED, this, &Board::captionsChanged, EventTarget::STAGE);
     onAfterCreateChildren(this, &Board::childrenCreated);
 }
 
@@ -42,6 +48,7 @@ void Board::hide(orvex::events::OVEvent&) {
 
 void Board::childrenCreated(orvex::events::OVEvent&) {
     showRate(PlaybackRate::current());
+    showCaptions(pages::theater::movie::CaptionChoice::shown());
 }
 
 void Board::radioSelected(orvex::events::OVEvent& event) {
@@ -71,6 +78,28 @@ void Board::showRate(double rate) {
         return;
     platform::display::PointerEvent click(std::string(platform::display::PointerEvent::CLICK), false);
     radio->dispatchEvent(click);
+}
+
+void Board::captionsPinned(orvex::events::OVEvent& event) {
+    if (event.dataA.toText() != CAPTIONS_PIN)
+        return;
+    sendEvent(VideoEventType::TOGGLE_CAPTIONS, true, event.type() == orvex::events::PinEventType::SELECT);
+}
+
+void Board::captionsChanged(orvex::events::OVEvent& event) {
+    showCaptions(event.dataA.toBool());
+    if (auto* pin = findChild(CAPTIONS_PIN))
+        pin->setAlpha(event.dataB.toBool() ? 1.0 : DIMMED);
+}
+
+void Board::showCaptions(bool shown) {
+    auto* pin = dynamic_cast<orvex::ui::elements::pin::Pin*>(findChild(CAPTIONS_PIN));
+    if (!pin)
+        return;
+    if (shown)
+        pin->select();
+    else
+        pin->unSelect();
 }
 
 }  // namespace pages::theater::play

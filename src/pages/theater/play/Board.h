@@ -16,9 +16,16 @@ namespace pages::theater::play {
 // selected: the kept rate when the board is made, and every "thtr25" heard at the stage (the
 // keys change the rate too). A radio has no selection from code, so the board clicks it; the
 // "rdo1" that follows asks for the rate already shown and sends nothing.
+//
+// The captions pin "captions" (selected: captions on): the pupil's click sends "thtr26"
+// with the new choice. It shows the kept choice when the board is made and follows every
+// "thtr27" heard at the stage (the key C turns captions on and off too); it is dimmed to
+// DIMMED while the current video has no captions, and still keeps the choice.
 class Board : public common::fadingElement::FadingElement {
 public:
     static constexpr const char* SPEED_GROUP = "speed";
+    static constexpr const char* CAPTIONS_PIN = "captions";
+    static constexpr double DIMMED = 0.4;
 
     Board();
 
@@ -34,6 +41,9 @@ private:
     void radioSelected(orvex::events::OVEvent& event);
     void rateChanged(orvex::events::OVEvent& event);
     void showRate(double rate);
+    void captionsPinned(orvex::events::OVEvent& event);
+    void captionsChanged(orvex::events::OVEvent& event);
+    void showCaptions(bool shown);
 
     double shown_ = 1.0;
 };

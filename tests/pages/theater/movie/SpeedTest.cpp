@@ -154,7 +154,8 @@ TEST_P(SpeedExampleTest, AnExampleFallsDueAtItsMediaSecond) {
     send("thtr24", rate);
     playAndStand({{"L", Lesson::Long, 130}}, 10.5);
     pugi::xml_document xml;
-    ASSERT_TRUE(xml.load_string(R"(<video><movie id="L" duration="130"><exam id="9" time="12000"/></movie></video>)"));
+    ASSERT_TRUE(xml.load_string(
+        R"(<video><movie id="L" duration="130"><exam id="9" time="12000"/></movie></video>)"));
     std::vector<pugi::xml_node> children;
     for (auto child : xml.document_element().children()) children.push_back(child);
     pages::theater::data::ExampleTable::instance()->parseExamples(children);

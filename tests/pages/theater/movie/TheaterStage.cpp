@@ -130,6 +130,8 @@ void TheaterStage::topic(const std::vector<VideoSpec>& videos, int topicID) {
                 url = http.url("/q" + std::to_string(quality) + "/no-such-lesson.mp4");
             movie.append_attribute(("url" + std::to_string(quality)).c_str()) = url.c_str();
         }
+        if (!video.captions.empty())
+            movie.append_attribute("captions") = video.captions.c_str();
     }
     std::vector<pugi::xml_node> movies;
     for (auto movie : root.children("movie")) movies.push_back(movie);

@@ -47,6 +47,8 @@ struct VideoSpec {
     std::string address;
     // This quality (1 to 3) names a file the server does not have.
     int missingQuality = 0;
+    // The address of its captions ("": none).
+    std::string captions;
 };
 
 class TheaterStage : public ::testing::Test {
