@@ -113,8 +113,13 @@ std::string speechGraph(const std::vector<MediaJobs::Cue>& cues, const std::stri
     for (std::size_t i = 0; i < cues.size(); ++i) {
         std::string delay = std::to_string(std::llround(cues[i].start * 1000));
         std::string label = "[s" + std::to_string(i) + "]";
-        graph += "[" + std::to_string(firstInput + static_cast<int>(i)) +
-                 ":a]aresample=22050,adelay=" + delay + ":all=1" + label + ";";
+        graph += '[';
+        graph += std::to_string(firstInput + static_cast<int>(i));
+        graph += ":a]aresample=22050,adelay=";
+        graph += delay;
+        graph += ":all=1";
+        graph += label;
+        graph += ';';
         mix += label;
     }
     return graph + mix + "amix=inputs=" + std::to_string(cues.size() + 1) +

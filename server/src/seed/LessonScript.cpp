@@ -43,7 +43,13 @@ std::string LessonScript::timestamp(double seconds) {
 std::string LessonScript::webvtt(const std::vector<MediaJobs::Cue>& cues) {
     std::string text = "WEBVTT\n";
     for (const MediaJobs::Cue& cue : cues) {
-        text += "\n" + timestamp(cue.start) + " --> " + timestamp(cue.end) + "\n" + cue.text + "\n";
+        text += '\n';
+        text += timestamp(cue.start);
+        text += " --> ";
+        text += timestamp(cue.end);
+        text += '\n';
+        text += cue.text;
+        text += '\n';
     }
     return text;
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Result.h"
 #include "platform/media/CaptionTrack.h"
 #include "platform/net/HttpTransfer.h"
 

@@ -136,6 +136,8 @@ ChapterBed::ChapterBed() : assets(std::string(ORBILO_SOURCE_DIR) + "/assets"), d
 
 ChapterBed::~ChapterBed() {
     settle();
+    // The server's handlers read the bed's maps, which go before the server does.
+    http.stop();
     stage.removeChildren();
     platform::display::DisplayObject::releaseDestroyed();
     pages::theater::chapter::table::copy::Copy::setDirector(nullptr);

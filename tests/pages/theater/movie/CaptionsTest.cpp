@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "orvex/events/OVEvent.h"
+#include "orvex/factory/Factory.h"
 #include "orvex/ui/elements/label/Label.h"
 #include "orvex/ui/elements/pin/Pin.h"
 #include "pages/theater/movie/CaptionChoice.h"
