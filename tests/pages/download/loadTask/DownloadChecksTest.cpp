@@ -25,8 +25,8 @@ using pages::download::loadTask::Video;
 using Answer = test::VideoStandIn::Answer;
 using Validator = test::VideoStandIn::Validator;
 
-constexpr std::size_t SIZE = 200000;
-const std::string PATH = "/v/lesson.mp4";
+constexpr std::size_t CHECKED_SIZE = 200000;
+const std::string CHECKED_PATH = "/v/lesson.mp4";
 
 // One request as the host saw it: its range, its If-Range, the status answered.
 struct Asked {
@@ -49,7 +49,7 @@ struct Case {
     int retries;               // waits on the clock before the end
 };
 
-const std::string HALF = "bytes=" + std::to_string(SIZE / 2) + "-";
+const std::string CHECKED_HALF = "bytes=" + std::to_string(CHECKED_SIZE / 2) + "-";
 const std::string ETAG = "\"lesson.mp4-1\"";
 const std::string MODIFIED = "Mon, 01 Jan 2024 08:00:00 GMT";
 
@@ -72,39 +72,39 @@ TEST_F(DownloadChecksTest, WhatIsKeptOfTheAnswersOfABadNetwork) {
          Validator::ETag,
          {Answer::CutHalfway},
          LoadingTask::LOADED,
-         {{"", "", 200}, {HALF, ETAG, 206}},
+         {{"", "", 200}, {CHECKED_HALF, ETAG, 206}},
          1},
         {"the same with a Last-Modified",
          Validator::LastModified,
          {Answer::CutHalfway},
          LoadingTask::LOADED,
-         {{"", "", 200}, {HALF, MODIFIED, 206}},
+         {{"", "", 200}, {CHECKED_HALF, MODIFIED, 206}},
          1},
         {"the same without a validator",
          Validator::None,
          {Answer::CutHalfway},
          LoadingTask::LOADED,
-         {{"", "", 200}, {HALF, "", 206}},
+         {{"", "", 200}, {CHECKED_HALF, "", 206}},
          1},
         {"the range refused: again from zero",
          Validator::ETag,
          {Answer::CutHalfway, Answer::RefuseRanges},
          LoadingTask::LOADED,
-         {{"", "", 200}, {HALF, ETAG, 200}},
+         {{"", "", 200}, {CHECKED_HALF, ETAG, 200}},
          1},
         {"the file changed between the two requests",
          Validator::ETag,
          {Answer::CutHalfway, Answer::ChangeFile},
          LoadingTask::LOADED,
-         {{"", "", 200}, {HALF, ETAG, 200}},
+         {{"", "", 200}, {CHECKED_HALF, ETAG, 200}},
          1},
         {"cut twice, each time going on",
          Validator::ETag,
          {Answer::CutHalfway, Answer::CutHalfway},
          LoadingTask::LOADED,
          {{"", "", 200},
-          {HALF, ETAG, 206},
-          {"bytes=" + std::to_string(SIZE / 2 + SIZE / 4) + "-", ETAG, 206}},
+          {CHECKED_HALF, ETAG, 206},
+          {"bytes=" + std::to_string(CHECKED_SIZE / 2 + CHECKED_SIZE / 4) + "-", ETAG, 206}},
          2},
         {"unavailable until the tries are spent",
          Validator::ETag,
@@ -116,12 +116,12 @@ TEST_F(DownloadChecksTest, WhatIsKeptOfTheAnswersOfABadNetwork) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::VideoStandIn host;
-        host.serve(PATH, test::mp4Bytes(c.what, SIZE), c.validator);
-        for (const Answer answer : c.answers) host.then(PATH, answer);
+        host.serve(CHECKED_PATH, test::mp4Bytes(c.what, CHECKED_SIZE), c.validator);
+        for (const Answer answer : c.answers) host.then(CHECKED_PATH, answer);
         host.start();
         std::filesystem::remove_all(bed.storage());
         auto task = bed.director.createTask(1, int(&c - cases.data()), "课程$专题", "");
-        task->addVideo(host.url(PATH), Video::READY);
+        task->addVideo(host.url(CHECKED_PATH), Video::READY);
         View view;
         task->attachTarget(&view);
         task->load();
@@ -142,14 +142,16 @@ TEST_F(DownloadChecksTest, WhatIsKeptOfTheAnswersOfABadNetwork) {
         EXPECT_EQ(task->status(), c.status);
         EXPECT_EQ(retries, c.retries);
         std::vector<Asked> asked;
-        for (const auto& seen : host.seen(PATH)) asked.push_back({seen.range, seen.ifRange, seen.status});
+        for (const auto& seen : host.seen(CHECKED_PATH))
+            asked.push_back({seen.range, seen.ifRange, seen.status});
         EXPECT_EQ(asked, c.asked);
 
         const std::filesystem::path video = bed.videos() / "lesson.mp4";
         const std::filesystem::path partial =
             bed.storage() / "downloading" / task->videos()[0]->partialName();
         if (c.status == LoadingTask::LOADED) {
-            EXPECT_TRUE(bed.read(video) == host.bytes(PATH)) << "the whole file, of its latest version";
+            EXPECT_TRUE(bed.read(video) == host.bytes(CHECKED_PATH))
+                << "the whole file, of its latest version";
             EXPECT_FALSE(std::filesystem::exists(partial));
         } else {
             EXPECT_FALSE(std::filesystem::exists(video)) << "nothing of it reaches videos/";
@@ -161,7 +163,7 @@ TEST_F(DownloadChecksTest, WhatIsKeptOfTheAnswersOfABadNetwork) {
             task->toggle();
             ASSERT_TRUE(bed.runUntil(ended));
             EXPECT_EQ(task->status(), LoadingTask::LOADED);
-            EXPECT_TRUE(bed.read(video) == host.bytes(PATH));
+            EXPECT_TRUE(bed.read(video) == host.bytes(CHECKED_PATH));
         }
         bed.director.deleteTask(task);
     }
@@ -169,11 +171,11 @@ TEST_F(DownloadChecksTest, WhatIsKeptOfTheAnswersOfABadNetwork) {
 
 TEST_F(DownloadChecksTest, StoppedByThePupilItGoesOnFromTheBytesHeld) {
     test::VideoStandIn host;
-    host.serve(PATH, test::mp4Bytes("stalled", SIZE));
-    host.then(PATH, Answer::Stall);
+    host.serve(CHECKED_PATH, test::mp4Bytes("stalled", CHECKED_SIZE));
+    host.then(CHECKED_PATH, Answer::Stall);
     host.start();
     auto task = bed.director.createTask(1, 1, "课程$专题", "");
-    task->addVideo(host.url(PATH), Video::READY);
+    task->addVideo(host.url(CHECKED_PATH), Video::READY);
     View view;
     task->attachTarget(&view);
     task->load();
@@ -189,9 +191,9 @@ TEST_F(DownloadChecksTest, StoppedByThePupilItGoesOnFromTheBytesHeld) {
     host.release();
     task->toggle();
     ASSERT_TRUE(bed.runUntil([&] { return task->status() == LoadingTask::LOADED; }));
-    EXPECT_EQ(host.seen(PATH).back().range, HALF);
-    EXPECT_EQ(host.seen(PATH).back().status, 206);
-    EXPECT_TRUE(bed.read(bed.videos() / "lesson.mp4") == host.bytes(PATH));
+    EXPECT_EQ(host.seen(CHECKED_PATH).back().range, CHECKED_HALF);
+    EXPECT_EQ(host.seen(CHECKED_PATH).back().status, 206);
+    EXPECT_TRUE(bed.read(bed.videos() / "lesson.mp4") == host.bytes(CHECKED_PATH));
     const std::string done = bed.read(task->file());
     EXPECT_EQ(done.find("total="), std::string::npos) << done;
     EXPECT_NE(done.find(R"(status="3" file="lesson.mp4" size="200000")"), std::string::npos) << done;

@@ -30,7 +30,7 @@ using pages::download::loadTask::LoadingTask;
 using pages::download::loadTask::Video;
 
 constexpr const char* CHILD = "ORBILO_RESUME_CHILD";
-constexpr std::size_t SIZE = 4 << 20;
+constexpr std::size_t KILLED_SIZE = 4 << 20;
 
 // The child's orders: storage folder, video address, the file it writes once half arrived.
 struct Orders {
@@ -60,7 +60,7 @@ TEST(ResumeAfterKill, TheTaskGoesOnByItselfWithTheMissingBytesOnly) {
     DownloadBed bed;
     test::VideoStandIn host;
     const std::string path = "/v/lesson.mp4";
-    host.serve(path, test::mp4Bytes("killed", SIZE));
+    host.serve(path, test::mp4Bytes("killed", KILLED_SIZE));
     host.then(path, test::VideoStandIn::Answer::Stall);
     host.start();
     const stdfs::path halfway = bed.root.path() / "halfway";
@@ -78,7 +78,7 @@ TEST(ResumeAfterKill, TheTaskGoesOnByItselfWithTheMissingBytesOnly) {
 
     const std::string saved = bed.read(bed.storage() / "director" / "task-1-1.xml");
     EXPECT_NE(saved.find("loading=\"1\""), std::string::npos) << saved;
-    EXPECT_NE(saved.find("total=\"" + std::to_string(SIZE) + "\" etag="), std::string::npos) << saved;
+    EXPECT_NE(saved.find("total=\"" + std::to_string(KILLED_SIZE) + "\" etag="), std::string::npos) << saved;
 
     // Started again: nobody clicks.
     ASSERT_TRUE(bed.readTasks(bed.director));
@@ -87,10 +87,10 @@ TEST(ResumeAfterKill, TheTaskGoesOnByItselfWithTheMissingBytesOnly) {
     ASSERT_TRUE(bed.runUntil([&] { return task->status() == LoadingTask::LOADED; }));
     const auto seen = host.seen(path);
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[1].range, "bytes=" + std::to_string(SIZE / 2) + "-");
+    EXPECT_EQ(seen[1].range, "bytes=" + std::to_string(KILLED_SIZE / 2) + "-");
     EXPECT_EQ(seen[1].ifRange, "\"lesson.mp4-1\"");
     EXPECT_EQ(seen[1].status, 206);
-    EXPECT_EQ(seen[1].bytes, SIZE / 2) << "only the missing half";
+    EXPECT_EQ(seen[1].bytes, KILLED_SIZE / 2) << "only the missing half";
     EXPECT_TRUE(bed.read(bed.videos() / "lesson.mp4") == host.bytes(path));
 }
 
@@ -110,7 +110,7 @@ TEST(ResumeAfterKillChild, DownloadsUntilKilled) {
     const stdfs::path partial = storage / "downloading" / task->videos()[0]->partialName();
     auto half = [&] {
         std::error_code error;
-        return stdfs::file_size(partial, error) >= SIZE / 2;
+        return stdfs::file_size(partial, error) >= KILLED_SIZE / 2;
     };
     if (loop.runUntil(half, 20000))
         std::ofstream(std::getenv("ORBILO_RESUME_HALFWAY")) << "half\n";
