@@ -176,7 +176,11 @@ void LoadingTask::earse() {
 }
 
 void LoadingTask::destroy() {
+    // Deleted: its file goes, so it is neither saved now (its videos stop without it: it
+    // no longer resumes) nor tried again later.
+    resumes_ = false;
     stopLoading();
+    saveRetry_.stop();
     dropVideos();
     target_.reset();
 }

@@ -170,9 +170,16 @@ TEST_F(DiskTroubleTest, AReadOnlyStorageStopsTheDownloadAndTheTaskIsSavedOnceItC
     EXPECT_TRUE(bed.loader.isIdle());
     EXPECT_FALSE(stdfs::exists(t->file()));
 
+    // A task deleted meanwhile is not saved back.
+    auto gone = bed.director.createTask(1, 2, "课程$别的", "");
+    gone->save();
+    ASSERT_TRUE(gone->savePending());
+    bed.director.deleteTask(gone);
+
     // Writable again: the task is saved at its next try, on the loop's clock.
     ASSERT_TRUE(remount(false));
     bed.loop.advance(LoadingTask::SAVE_RETRY_MS);
+    EXPECT_FALSE(stdfs::exists(gone->file()));
     EXPECT_TRUE(stdfs::exists(t->file()));
     EXPECT_FALSE(t->savePending());
     EXPECT_NE(bed.read(t->file()).find(host.url("/v/lesson.mp4")), std::string::npos);
