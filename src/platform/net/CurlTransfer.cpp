@@ -26,10 +26,16 @@ std::string_view trim(std::string_view s) {
 }  // namespace
 
 CurlTransfer::CurlTransfer(std::uint64_t id, HttpRequest request, BodyTarget target, std::string filePath,
-                           HttpHandlers handlers)
-    : id_(id), request_(std::move(request)), target_(target), handlers_(std::move(handlers)) {
+                           HttpHandlers handlers, BodyPlacer placer)
+    : id_(id),
+      request_(std::move(request)),
+      target_(target),
+      handlers_(std::move(handlers)),
+      placer_(std::move(placer)) {
     if (target_ == BodyTarget::File) {
         sink_ = std::make_unique<FileSink>(std::move(filePath));
+    } else if (target_ == BodyTarget::ContinuedFile) {
+        continued_ = std::make_unique<ContinuedFile>(std::move(filePath));
     }
 }
 
@@ -44,6 +50,33 @@ HttpFailure CurlTransfer::curlFailure(CURLcode code) {
     return HttpFailure{HttpFailure::Kind::Transport, static_cast<int>(code), curl_easy_strerror(code)};
 }
 
+HttpFailure CurlTransfer::fileFailure(int error) const {
+    HttpFailure failure = curlFailure(CURLE_WRITE_ERROR);
+    failure.fileError = error;
+    return failure;
+}
+
+bool CurlTransfer::placeBody() {
+    if (placed_) {
+        return !refused_;
+    }
+    placed_ = true;
+    HttpResponse head;
+    head.status = status_;
+    head.reason = reason_;
+    head.headers = responseHeaders_;
+    const BodyPlacement placement = placer_ ? placer_(head) : BodyPlacement::Restart;
+    if (placement == BodyPlacement::Refuse) {
+        refused_ = true;
+        return false;
+    }
+    if (!continued_->place(placement)) {
+        sinkFailed_ = true;
+        return false;
+    }
+    return true;
+}
+
 bool CurlTransfer::prepare(const HttpTimeouts& timeouts, const std::string& trusted, HttpFailure& failure) {
     easy_ = curl_easy_init();
     if (easy_ == nullptr) {
@@ -51,7 +84,11 @@ bool CurlTransfer::prepare(const HttpTimeouts& timeouts, const std::string& trus
         return false;
     }
     if (sink_ && !sink_->open()) {
-        failure = curlFailure(CURLE_WRITE_ERROR);
+        failure = fileFailure(sink_->error());
+        return false;
+    }
+    if (continued_ && !continued_->open()) {
+        failure = fileFailure(continued_->error());
         return false;
     }
     for (const HttpHeader& h : request_.headers) {
@@ -102,6 +139,14 @@ std::size_t CurlTransfer::onBody(char* data, std::size_t size, std::size_t count
     const std::size_t bytes = size * count;
     if (t->sink_) {
         if (!t->sink_->write(data, bytes)) {
+            t->sinkFailed_ = true;
+            return CURL_WRITEFUNC_ERROR;
+        }
+    } else if (t->continued_) {
+        if (!t->placeBody()) {
+            return CURL_WRITEFUNC_ERROR;
+        }
+        if (!t->continued_->write(data, bytes)) {
             t->sinkFailed_ = true;
             return CURL_WRITEFUNC_ERROR;
         }
@@ -193,11 +238,33 @@ std::variant<HttpResponse, HttpFailure> CurlTransfer::finish(CURLcode result) {
         return HttpFailure{HttpFailure::Kind::HttpStatus, code,
                            reason_.empty() || status_ != code ? standardReasonPhrase(code) : reason_};
     }
+    if (refused_) {
+        return HttpFailure{HttpFailure::Kind::Refused, static_cast<int>(status), "the answer was refused"};
+    }
     if (result != CURLE_OK) {
         if (sink_) {
+            const int error = sink_->error();
             sink_->discard();
+            if (sinkFailed_) {
+                return fileFailure(error);
+            }
         }
-        return curlFailure(sinkFailed_ ? CURLE_WRITE_ERROR : result);
+        if (continued_) {
+            continued_->close();
+            if (sinkFailed_) {
+                return fileFailure(continued_->error());
+            }
+        }
+        return curlFailure(result);
+    }
+    if (continued_ && !placeBody()) {
+        // An empty body: it is placed (or refused) at its end.
+        continued_->close();
+        if (refused_) {
+            return HttpFailure{HttpFailure::Kind::Refused, static_cast<int>(status),
+                               "the answer was refused"};
+        }
+        return fileFailure(continued_->error());
     }
     HttpResponse response;
     response.status = static_cast<int>(status);
@@ -210,9 +277,14 @@ std::variant<HttpResponse, HttpFailure> CurlTransfer::finish(CURLcode result) {
     }
     if (sink_) {
         if (!sink_->commit()) {
-            return curlFailure(CURLE_WRITE_ERROR);
+            return fileFailure(sink_->error());
         }
         response.filePath = sink_->finalPath();
+    } else if (continued_) {
+        if (!continued_->close()) {
+            return fileFailure(continued_->error());
+        }
+        response.filePath = continued_->path();
     } else {
         if (target_ == BodyTarget::Text && body_.starts_with("\xEF\xBB\xBF")) {
             body_.erase(0, 3);

@@ -9,6 +9,8 @@
 #include <string>
 #include <variant>
 
+#include "platform/net/BodyPlacement.h"
+#include "platform/net/ContinuedFile.h"
 #include "platform/net/FileSink.h"
 #include "platform/net/HttpHandlers.h"
 #include "platform/net/HttpRequest.h"
@@ -16,12 +18,14 @@
 
 namespace platform::net {
 
-enum class BodyTarget { Text, Memory, File };
+// File: a temporary file renamed into place when complete; ContinuedFile: the file itself,
+// kept as it is after a failure (continueDownload).
+enum class BodyTarget { Text, Memory, File, ContinuedFile };
 
 class CurlTransfer {
 public:
     CurlTransfer(std::uint64_t id, HttpRequest request, BodyTarget target, std::string filePath,
-                 HttpHandlers handlers);
+                 HttpHandlers handlers, BodyPlacer placer = {});
     ~CurlTransfer();
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
@@ -51,12 +55,19 @@ private:
     static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self);
     void headerLine(std::string_view line);
     std::uint64_t announcedTotal() const;
+    // A continued file's placement, decided once, when the final answer's body begins.
+    bool placeBody();
+    HttpFailure fileFailure(int error) const;
 
     std::uint64_t id_;
     HttpRequest request_;
     BodyTarget target_;
     HttpHandlers handlers_;
     std::unique_ptr<FileSink> sink_;
+    std::unique_ptr<ContinuedFile> continued_;
+    BodyPlacer placer_;
+    bool placed_ = false;
+    bool refused_ = false;
     CURL* easy_ = nullptr;
     curl_slist* headerList_ = nullptr;
 

@@ -24,6 +24,7 @@ bool FileSink::open() {
     pattern.push_back('\0');
     fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0) {
+        error_ = errno;
         return false;
     }
     tempPath_ = pattern.data();
@@ -37,6 +38,7 @@ bool FileSink::write(const char* data, std::size_t size) {
             if (errno == EINTR) {
                 continue;
             }
+            error_ = errno;
             return false;
         }
         data += written;
@@ -52,6 +54,7 @@ bool FileSink::commit() {
     const bool closed = ::close(fd_) == 0;
     fd_ = -1;
     if (!closed || std::rename(tempPath_.c_str(), finalPath_.c_str()) != 0) {
+        error_ = errno;
         discard();
         return false;
     }

@@ -22,11 +22,14 @@ public:
 
     const std::string& finalPath() const { return finalPath_; }
     const std::string& tempPath() const { return tempPath_; }
+    // errno of the last open, write or commit that failed; 0 when none did.
+    int error() const { return error_; }
 
 private:
     std::string finalPath_;
     std::string tempPath_;
     int fd_ = -1;
+    int error_ = 0;
 };
 
 }  // namespace platform::net

@@ -57,6 +57,12 @@ HttpTransfer HttpClient::download(HttpRequest request, std::string filePath, Htt
         core_, core_->start(std::move(request), BodyTarget::File, std::move(filePath), std::move(handlers)));
 }
 
+HttpTransfer HttpClient::continueDownload(HttpRequest request, std::string filePath, BodyPlacer placer,
+                                          HttpHandlers handlers) {
+    return HttpTransfer(core_, core_->start(std::move(request), BodyTarget::ContinuedFile,
+                                            std::move(filePath), std::move(handlers), std::move(placer)));
+}
+
 HttpTransfer HttpClient::fetchJson(HttpRequest request, JsonHandlers handlers) {
     return HttpTransfer(core_, core_->startJson(std::move(request), std::move(handlers)));
 }

@@ -5,6 +5,11 @@
 //   fetchBytes ..... the body as raw bytes in memory
 //   download ....... the body streamed to a file that appears under its final name only once
 //                    complete; after a failure or an abort nothing is left behind
+//   continueDownload the body written into the file itself, which keeps what arrived after a
+//                    failure or an abort; the caller's placer decides, from the final answer's
+//                    status and headers, whether the body goes after the bytes the file holds,
+//                    replaces them, or is refused (BodyPlacement). The caller sends its own
+//                    Range and If-Range; progress counts the bytes of this answer.
 //   fetchJson ...... the body as text, read as JSON on a worker (JsonWorker), the value
 //                    handed back to the loop; JSON transfers end, answers and failures
 //                    alike, in the order their transfers ended. The transfer stays active
@@ -22,6 +27,7 @@
 #include <string>
 
 #include "platform/loop/Loop.h"
+#include "platform/net/BodyPlacement.h"
 #include "platform/net/HttpHandlers.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpTimeouts.h"
@@ -53,6 +59,8 @@ public:
     [[nodiscard]] HttpTransfer fetchText(HttpRequest request, HttpHandlers handlers);
     [[nodiscard]] HttpTransfer fetchBytes(HttpRequest request, HttpHandlers handlers);
     [[nodiscard]] HttpTransfer download(HttpRequest request, std::string filePath, HttpHandlers handlers);
+    [[nodiscard]] HttpTransfer continueDownload(HttpRequest request, std::string filePath, BodyPlacer placer,
+                                                HttpHandlers handlers);
     [[nodiscard]] HttpTransfer fetchJson(HttpRequest request, JsonHandlers handlers);
 
     // Where JSON answers are read (default: JsonWorker::shared()); for answers that arrive

@@ -51,10 +51,10 @@ void HttpClientCore::shutdown() {
 }
 
 std::uint64_t HttpClientCore::start(HttpRequest request, BodyTarget target, std::string filePath,
-                                    HttpHandlers handlers) {
+                                    HttpHandlers handlers, BodyPlacer placer) {
     const std::uint64_t id = nextId_++;
     auto transfer = std::make_unique<CurlTransfer>(id, std::move(request), target, std::move(filePath),
-                                                   std::move(handlers));
+                                                   std::move(handlers), std::move(placer));
     HttpFailure failure;
     const bool ready = !closed_ && transfer->prepare(timeouts, trustedCertificates, failure);
     if (closed_) {
@@ -306,12 +306,15 @@ void HttpClientCore::timerRequest(long timeoutMs) {
         });
         return;
     }
-    timer_.start(timeoutMs, TimerRepeat::Once, [weak, generation] {
-        auto core = weak.lock();
-        if (core && core->wakeGeneration_ == generation) {
-            core->drive(CURL_SOCKET_TIMEOUT, 0);
-        }
-    }, &loop_);
+    timer_.start(
+        timeoutMs, TimerRepeat::Once,
+        [weak, generation] {
+            auto core = weak.lock();
+            if (core && core->wakeGeneration_ == generation) {
+                core->drive(CURL_SOCKET_TIMEOUT, 0);
+            }
+        },
+        &loop_);
 }
 
 void HttpClientCore::drive(curl_socket_t fd, int flags) {

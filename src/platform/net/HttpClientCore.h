@@ -31,7 +31,8 @@ public:
     HttpClientCore(const HttpClientCore&) = delete;
     HttpClientCore& operator=(const HttpClientCore&) = delete;
 
-    std::uint64_t start(HttpRequest request, BodyTarget target, std::string filePath, HttpHandlers handlers);
+    std::uint64_t start(HttpRequest request, BodyTarget target, std::string filePath, HttpHandlers handlers,
+                        BodyPlacer placer = {});
     // A text transfer whose body is read as JSON on jsonWorker; its end is handed out in
     // the order JSON transfers ended.
     std::uint64_t startJson(HttpRequest request, JsonHandlers handlers);

@@ -115,7 +115,19 @@ void Director::deleteTask(const std::shared_ptr<LoadingTask>& task) {
     if (auto it = std::find(tasks_.begin(), tasks_.end(), held); it != tasks_.end())
         tasks_.erase(it);
     held->earse();
+    // What arrived of its unfinished videos is of no use unless another task has them too.
+    LoadingTask::VideoList unfinished;
+    for (const auto& video : held->videos())
+        if (video->status() != loadTask::Video::LOADED)
+            unfinished.push_back(video);
     held->destroy();
+    for (const auto& video : unfinished) {
+        const bool shared = std::any_of(tasks_.begin(), tasks_.end(), [&](const auto& other) {
+            return other->findVideo(video->URL()) != nullptr;
+        });
+        if (!shared)
+            (void)platform::fs::removeFile(held->loader().partialOf(*video));
+    }
     announce();
     if (!held->file().empty())
         if (auto removed = platform::fs::removeFile(held->file()); !removed)
@@ -141,6 +153,11 @@ void Director::allTasksRead() {
             contested.emplace_back(task, std::move(videos));
     }
     for (const auto& [task, videos] : contested) task->unload(videos);
+    // Those downloading when the program ended go on, in the order of their files.
+    const TaskList read = tasks_;
+    for (const auto& task : read)
+        if (task->resumes())
+            task->load();
 }
 
 std::filesystem::path Director::taskFile(int courseID, int topicID) const {
@@ -168,6 +185,8 @@ void Director::parseTask(const std::string& text, const std::filesystem::path& f
             task->findVideo(URL)->readXML(video);
     }
     task->checkLoaded();
+    task->setResumes(task->status() != LoadingTask::LOADED &&
+                     savedNumber<int>(root.attribute("loading")) == 1);
     task->setFile(file);
 }
 

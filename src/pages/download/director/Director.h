@@ -9,7 +9,10 @@
 //   findOrCreateTask(...)
 //   deleteTask(task)                out of the list, its view reset, its downloads
 //                                   stopped, its file deleted (so it does not come back
-//                                   at the next start); its videos stay in "videos/"
+//                                   at the next start), what arrived of its unfinished
+//                                   videos deleted; its videos stay in "videos/"
+//
+// Tasks saved while downloading (loading="1") are started again once all are read.
 //
 // After a task was created (also when read at start-up), deleted, or finished
 // downloading, the director sends "dlod5" (TASKS_CHANGED, the number of tasks) on itself,

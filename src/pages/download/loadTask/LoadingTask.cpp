@@ -72,10 +72,18 @@ void LoadingTask::load() {
         return;
     // A copy: a notification may change the list (the task deleted meanwhile).
     const VideoList list = videos();
+    if (countLoaded() < int(list.size()) && !resumes_) {
+        resumes_ = true;
+        save();
+    }
     for (const auto& video : list) loader().addVideo(video);
 }
 
 void LoadingTask::stopLoading() {
+    if (resumes_) {
+        resumes_ = false;
+        save();
+    }
     const VideoList list = videos();
     FileLoader& files = loader();
     // The waiting ones first: taking the downloading one out first would start the next
@@ -134,13 +142,22 @@ void LoadingTask::unload(const VideoList& unloaded) {
     tell(ratioText(0));
 }
 
-void LoadingTask::save() const {
+void LoadingTask::save() {
     // A task made without a file (by a test or a tool) is not saved.
     if (file_.empty())
         return;
-    if (auto saved = saveToFile(); !saved)
-        platform::system::trace("download: can't save the task " + file_.string() + ": " +
-                                saved.error().message);
+    auto saved = saveToFile();
+    if (saved) {
+        saveRetry_.stop();
+        return;
+    }
+    if (saveRetry_.active())
+        return;  // told once; tried again meanwhile
+    platform::system::trace("download: can't save the task " + file_.string() + ": " + saved.error().message);
+    saveRetry_.start(SAVE_RETRY_MS, platform::TimerRepeat::Repeat, [this] {
+        if (saveToFile())
+            saveRetry_.stop();
+    });
 }
 
 std::optional<std::filesystem::path> LoadingTask::playableFile(const Video& video) {
@@ -159,7 +176,11 @@ void LoadingTask::earse() {
 }
 
 void LoadingTask::destroy() {
+    // Deleted: its file goes, so it is neither saved now (its videos stop without it: it
+    // no longer resumes) nor tried again later.
+    resumes_ = false;
     stopLoading();
+    saveRetry_.stop();
     dropVideos();
     target_.reset();
 }
@@ -209,8 +230,11 @@ void LoadingTask::changedVideoToLoading(double ratio) {
 }
 
 void LoadingTask::changedVideoToLoaded() {
+    const bool complete = countLoaded() >= int(videos().size());
+    if (complete)
+        resumes_ = false;
     save();
-    if (countLoaded() >= int(videos().size())) {
+    if (complete) {
         status_ = LOADED;
         tell("100");
         if (finished_) {
@@ -223,12 +247,23 @@ void LoadingTask::changedVideoToLoaded() {
 
 void LoadingTask::changedVideoToReady() {
     status_ = READY;
+    // Stopped (by the pupil, or by a full or read-only disk): it waits for a click.
+    if (resumes_) {
+        resumes_ = false;
+        save();
+    }
     tell(ratioText(0));
 }
 
 void LoadingTask::changedVideoToError() {
     status_ = ERROR;
+    resumes_ = false;
+    save();
     tell(ratioText(0));
+}
+
+void LoadingTask::changedVideoRecord() {
+    save();
 }
 
 std::string LoadingTask::toXML() const {
@@ -239,6 +274,8 @@ std::string LoadingTask::toXML() const {
     task.append_attribute("path").set_value(path_.c_str());
     task.append_attribute("picture").set_value(picture_.c_str());
     task.append_attribute("time").set_value(static_cast<long long>(time()));
+    if (resumes_)
+        task.append_attribute("loading").set_value(1);
     task.append_child("ignore");
     for (const auto& video : videos()) video->toXML(task);
     std::ostringstream text;

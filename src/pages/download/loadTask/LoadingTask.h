@@ -13,6 +13,11 @@
 //                  checkFiles)
 //   earse ........ the target shows READY "00.0"; the task itself is unchanged
 //   destroy ...... stopLoading, then the videos and the target are dropped
+//   resumes ...... set by load, cleared when the task stops, fails or is complete: saved as
+//                  loading="1", so a task that was downloading when the program ended goes
+//                  on by itself at the next start
+//   save ......... saveToFile; when that fails (a full or read-only disk), again every
+//                  SAVE_RETRY_MS until it succeeds, so the record is not kept in memory only
 //   checkFiles ... (also when a target attaches, on load, and when the player asks) a
 //                  LOADED video whose file is not usable (VideoFiles: gone, cut short,
 //                  of another size, or claimed by another address too) becomes READY
@@ -21,12 +26,13 @@
 //
 // Saved form (toXML, one file per task under "director/"):
 //
-//   <task courseid="…" topicid="…" path="…" picture="…" time="…"><ignore/>
-//     <video url="…" status="0..3" file="…" size="…"/>…</task>
+//   <task courseid="…" topicid="…" path="…" picture="…" time="…" loading="1"><ignore/>
+//     <video url="…" status="0..3" file="…" size="…" total="…" etag="…"/>…</task>
 //
 // Version, grade and subject are not saved. A video is saved at its status when the
 // file is written; a failed video is saved as READY. file and size: what the video's
-// download wrote in "videos/", present once it wrote one (Video).
+// download wrote in "videos/", present once it wrote one; total and etag (or modified):
+// the download under way, continued from "downloading/" with a range (Video).
 
 #include <cstdint>
 #include <filesystem>
@@ -39,6 +45,7 @@
 #include "pages/download/loadTask/VideoFiles.h"
 #include "platform/Result.h"
 #include "platform/WeakRef.h"
+#include "platform/loop/Timer.h"
 
 namespace pages::download::loadTask {
 
@@ -53,6 +60,7 @@ public:
     static constexpr int LOADING = 2;
     static constexpr int LOADED = 3;
     static constexpr int ERROR = 4;
+    static constexpr platform::Millis SAVE_RETRY_MS = 10000;
 
     struct Course {
         std::optional<std::string> version;  // textbook version code, none when unknown
@@ -111,6 +119,14 @@ public:
     void setFile(std::filesystem::path file) { file_ = std::move(file); }
     // Replaces the task's file with toXML() in one atomic step.
     platform::Result<void> saveToFile() const;
+    // saveToFile, with a trace when it fails and further tries every SAVE_RETRY_MS until one
+    // succeeds; nothing for a task without a file.
+    void save();
+    bool savePending() const { return saveRetry_.active(); }
+
+    // Whether the task goes on by itself when it is read at the next start.
+    bool resumes() const { return resumes_; }
+    void setResumes(bool resumes) { resumes_ = resumes; }
 
     // Called each time the task becomes LOADED by a download (the director announces it).
     void setFinished(std::function<void()> finished) { finished_ = std::move(finished); }
@@ -133,6 +149,7 @@ public:
     void changedVideoToLoaded() override;
     void changedVideoToReady() override;
     void changedVideoToError() override;
+    void changedVideoRecord() override;
 
 protected:
     void setStatus(int status) { status_ = status; }
@@ -143,8 +160,6 @@ private:
     bool reviewFiles();
     // unload without telling.
     void forget(const VideoList& videos);
-    // saveToFile, with a trace when it fails; nothing for a task without a file.
-    void save() const;
 
     Course course_;
     int courseID_;
@@ -153,7 +168,9 @@ private:
     std::string picture_;
     int status_ = READY;
     bool selected_ = false;
+    bool resumes_ = false;
     std::filesystem::path file_;
+    platform::Timer saveRetry_;
     FileLoader* loader_;
     platform::WeakRef<Element> target_;
     std::function<void()> finished_;

@@ -214,19 +214,46 @@ pugi::xml_node Video::toXML(pugi::xml_node parent) const {
         if (size_ > 0)
             video.append_attribute("size").set_value(static_cast<unsigned long long>(size_));
     }
+    if (status_ != LOADED && partial_.total > 0) {
+        video.append_attribute("total").set_value(static_cast<unsigned long long>(partial_.total));
+        if (!partial_.etag.empty())
+            video.append_attribute("etag").set_value(partial_.etag.c_str());
+        else if (!partial_.modified.empty())
+            video.append_attribute("modified").set_value(partial_.modified.c_str());
+    }
     return video;
 }
 
+namespace {
+
+// A whole decimal number; 0 for anything else.
+std::uint64_t savedByteCount(std::string_view text) {
+    std::uint64_t value = 0;
+    if (auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        error != std::errc() || end != text.data() + text.size())
+        return 0;
+    return value;
+}
+
+// A validator goes back into a header: one line of printable bytes.
+bool validatorFitsHeader(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7F; });
+}
+
+}  // namespace
+
 void Video::readXML(const pugi::xml_node& video) {
+    Partial partial;
+    partial.total = savedByteCount(video.attribute("total").value());
+    partial.etag = video.attribute("etag").value();
+    partial.modified = video.attribute("modified").value();
+    if (partial.total > 0 && validatorFitsHeader(partial.etag) && validatorFitsHeader(partial.modified))
+        partial_ = std::move(partial);
     const std::string_view file = video.attribute("file").value();
     if (!isPlainName(file))
         return;
-    std::uint64_t size = 0;
-    const std::string_view text = video.attribute("size").value();
-    if (auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
-        error != std::errc() || end != text.data() + text.size())
-        size = 0;
-    setWritten(std::string(file), size);
+    setWritten(std::string(file), savedByteCount(video.attribute("size").value()));
 }
 
 }  // namespace pages::download::loadTask

@@ -24,6 +24,14 @@ class VideoCreator;
 
 class Video {
 public:
+    // The download under way: the first answer's length and validator.
+    struct Partial {
+        std::uint64_t total = 0;  // 0: not known, the bytes held cannot be continued
+        std::string etag;         // a strong ETag, sent as If-Range
+        std::string modified;     // Last-Modified, sent as If-Range when there is no ETag
+        friend bool operator==(const Partial&, const Partial&) = default;
+    };
+
     static constexpr int READY = 0;
     static constexpr int WAIT = 1;
     static constexpr int LOADING = 2;
@@ -50,6 +58,10 @@ public:
     // within the longest name.
     static std::string nameWithHash(const std::string& name, std::string_view URL, int digits,
                                     int serial = 0);
+    // The file of "downloading/" that holds what arrived of this address: its name with the
+    // 16 hex digits of the address, so that addresses ending alike never continue each
+    // other's bytes.
+    std::string partialName() const { return nameWithHash(name_, URL_, 16); }
 
     const std::string& URL() const { return URL_; }
     const std::string& name() const { return name_; }
@@ -71,6 +83,10 @@ public:
     // Claims no file any more (it is gone, or not what was written).
     void forgetFile();
 
+    const Partial& partial() const { return partial_; }
+    void setPartial(Partial partial) { partial_ = std::move(partial); }
+    void clearPartial() { partial_ = Partial{}; }
+
     void changeToWait();
     // ratio: the share of the body received, 0 to 1.
     void changeToLoading(double ratio);
@@ -81,10 +97,12 @@ public:
     void changeToError();
 
     // Appends <video url="…" status="…"/> to parent, with file="…" and size="…" when the
-    // claim is recorded, and returns it.
+    // claim is recorded, total="…" and etag="…" or modified="…" for a download under way,
+    // and returns it.
     pugi::xml_node toXML(pugi::xml_node parent) const;
     // Takes the record of a saved <video> element: a plain file name (with its size when
-    // it is a number) is the recorded claim; anything else is ignored.
+    // it is a number) is the recorded claim; a numeric total with its validator the
+    // download under way; anything else is ignored.
     void readXML(const pugi::xml_node& video);
     // Forgets the task.
     void destroy() { task_ = nullptr; }
@@ -101,6 +119,7 @@ private:
     std::string file_;
     bool recorded_ = false;
     std::uint64_t size_ = 0;
+    Partial partial_;
 };
 
 }  // namespace pages::download::loadTask

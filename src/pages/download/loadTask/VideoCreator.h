@@ -41,6 +41,8 @@ public:
     virtual void changedVideoToLoaded() {}
     virtual void changedVideoToReady() {}
     virtual void changedVideoToError() {}
+    // What a video keeps of its download under way changed (Video::partial).
+    virtual void changedVideoRecord() {}
 
 protected:
     // Each video forgets the task; the list empties.

@@ -18,6 +18,18 @@ std::uint64_t bigEndian(const unsigned char* bytes, int count) {
     return value;
 }
 
+bool boxHasType(const unsigned char* header, const char* type) {
+    return std::equal(type, type + 4, header + 4,
+                      [](char a, unsigned char b) { return (unsigned char)a == b; });
+}
+
+bool boxOpensMedia(const unsigned char* header) {
+    for (const char* type : {"ftyp", "moov", "mdat", "free", "skip", "wide"})
+        if (boxHasType(header, type))
+            return true;
+    return false;
+}
+
 // Walks the top-level boxes of an ISO media file of `size` bytes.
 bool wholeBoxes(std::ifstream& in, std::uint64_t size) {
     std::uint64_t at = 0;
@@ -41,7 +53,9 @@ bool wholeBoxes(std::ifstream& in, std::uint64_t size) {
         }
         if (length < headerLength || length > size - at)
             return false;
-        if (header[4] == 'm' && header[5] == 'o' && header[6] == 'o' && header[7] == 'v')
+        if (at == 0 && !boxOpensMedia(header.data()))
+            return false;
+        if (boxHasType(header.data(), "moov"))
             movie = true;
         at += length;
     }
@@ -58,12 +72,7 @@ bool WholeFile::check(const stdfs::path& file) {
     if (error || size == 0)
         return false;
     std::ifstream in(file, std::ios::binary);
-    std::array<unsigned char, 8> header{};
-    if (!in.read(reinterpret_cast<char*>(header.data()), std::streamsize(std::min<std::uint64_t>(size, 8))))
-        return false;
-    const bool isoMedia =
-        size >= 8 && header[4] == 'f' && header[5] == 't' && header[6] == 'y' && header[7] == 'p';
-    return !isoMedia || wholeBoxes(in, size);
+    return in && wholeBoxes(in, size);
 }
 
 }  // namespace pages::download::loadTask

@@ -1,8 +1,11 @@
 #pragma once
-// Whether a downloaded file is whole: a regular, readable, non-empty file; an MP4 or
-// QuickTime file (one that begins with an "ftyp" box) must also consist of whole top-level
-// boxes that end exactly at the end of the file and hold a "moov" box, so a file cut
-// short does not count. The content itself is not decoded.
+// Whether a downloaded file is a whole video: a regular, readable file in the ISO media
+// format (MP4, QuickTime): its first box one that opens such a file ("ftyp", or of an older
+// QuickTime file "moov", "mdat", "free", "skip", "wide"), then whole top-level boxes that end
+// exactly at the end of the file, one of them "moov". Only the box headers are read (each
+// body is skipped), so a check of a large file costs a few reads. A file cut short, an HTML
+// page of a network's login, random bytes or an empty file do not count. The content itself
+// is not decoded.
 
 #include <filesystem>
 

@@ -62,7 +62,7 @@ TEST(DirectorRestart, UnfinishedSavedTaskFetchesOnlyWhatIsMissing) {
         << "<video url=\"" << bed.url("/v/1.mp4") << "\" status=\"3\"/>"
         << "<video url=\"" << bed.url("/v/2.mp4") << "\" status=\"2\"/></task>";
     std::filesystem::create_directories(bed.videos());
-    std::ofstream(bed.videos() / "1.mp4") << "the first, downloaded before";
+    std::ofstream(bed.videos() / "1.mp4") << videoBytes("downloaded before", 300);
     Director director(bed.storage(), &bed.loader);
     ASSERT_TRUE(bed.readTasks(director));
     ASSERT_EQ(director.tasks().size(), 1u);

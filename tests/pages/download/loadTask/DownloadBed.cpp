@@ -9,18 +9,12 @@
 
 #include "events/LoadEventType.h"
 #include "orvex/events/OVEvent.h"
+#include "support/Mp4Bytes.h"
 
 namespace download_test {
 
 std::string videoBytes(const std::string& path, std::size_t size) {
-    std::string bytes;
-    bytes.reserve(size);
-    std::size_t seed = std::hash<std::string>{}(path);
-    for (std::size_t i = 0; i < size; ++i) {
-        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-        bytes.push_back(char(seed >> 56));
-    }
-    return bytes;
+    return test::mp4Bytes(path, size);
 }
 
 View::View() {

@@ -31,7 +31,7 @@
 
 namespace download_test {
 
-// Bytes that differ from one video to the next.
+// Bytes of an MP4 file that differ from one video to the next (test::mp4Bytes).
 std::string videoBytes(const std::string& path, std::size_t size);
 
 class View : public orvex::ui::elements::element::Element {

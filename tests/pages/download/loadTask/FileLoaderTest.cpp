@@ -15,6 +15,7 @@ namespace {
 using download_test::DownloadBed;
 using download_test::videoBytes;
 using download_test::View;
+using pages::download::loadTask::FileLoader;
 using pages::download::loadTask::LoadingTask;
 using pages::download::loadTask::Video;
 
@@ -152,7 +153,7 @@ TEST_F(FileLoaderTest, StoppingAWaitingTaskMakesItReadyAndTheDownloadGoesOn) {
     EXPECT_EQ(b->status(), LoadingTask::READY);
 }
 
-TEST_F(FileLoaderTest, StoppingTheDownloadingTaskDropsWhatArrivedAndStartsTheNext) {
+TEST_F(FileLoaderTest, StoppingTheDownloadingTaskKeepsWhatArrivedAndStartsTheNext) {
     bed.gate("/v/a1.mp4", 20000);
     bed.serve("/v/a2.mp4", 100);
     bed.serve("/v/b1.mp4", 100);
@@ -170,16 +171,22 @@ TEST_F(FileLoaderTest, StoppingTheDownloadingTaskDropsWhatArrivedAndStartsTheNex
     EXPECT_EQ(statuses(*a), (std::vector<int>{Video::READY, Video::READY}));
     EXPECT_EQ(bed.loader.current(), b->videos()[0]) << "the next queued video starts at once";
     ASSERT_TRUE(bed.runUntil([&] { return b->status() == LoadingTask::LOADED; }));
-    EXPECT_EQ(bed.storedFiles(), (std::set<std::string>{"director/task-1-2.xml", "videos/b1.mp4"}));
+    const std::string partial = "downloading/" + a->videos()[0]->partialName();
+    EXPECT_EQ(bed.storedFiles(), (std::set<std::string>{"director/task-1-1.xml", "director/task-1-2.xml",
+                                                        partial, "videos/b1.mp4"}))
+        << "what arrived of the stopped video stays for the next time";
+    EXPECT_EQ(std::filesystem::file_size(bed.storage() / partial), 10000u);
 
-    // Started again: from the first byte.
+    // Started again: it goes on after those bytes.
     bed.openGate();
     a->toggle();
+    EXPECT_EQ(viewA.told[viewA.told.size() - 2], "2 25.0") << "the bytes held show at once";
     ASSERT_TRUE(bed.runUntil([&] { return a->status() == LoadingTask::LOADED; }));
     EXPECT_EQ(bed.read(bed.videos() / "a1.mp4"), videoBytes("/v/a1.mp4", 20000));
+    EXPECT_FALSE(std::filesystem::exists(bed.storage() / partial));
 }
 
-TEST_F(FileLoaderTest, FailedDownloadSetsErrorAndTheLoaderGoesOnWithTheNext) {
+TEST_F(FileLoaderTest, AFailedDownloadWaitsToBeTriedAgainWhileTheLoaderGoesOnWithTheNext) {
     bed.failFirst("/v/a1.mp4", 500, 1);
     bed.serve("/v/a2.mp4", 100);
     bed.serve("/v/b1.mp4", 100);
@@ -190,35 +197,45 @@ TEST_F(FileLoaderTest, FailedDownloadSetsErrorAndTheLoaderGoesOnWithTheNext) {
     a->attachTarget(&viewA);
     a->load();
     b->load();
+    // The first failed; its task's next video and the other task go on meanwhile.
     ASSERT_TRUE(bed.runUntil([&] { return b->status() == LoadingTask::LOADED; }));
-    EXPECT_EQ(a->status(), LoadingTask::ERROR);
-    EXPECT_EQ(viewA.last(), "4 00.0");
-    EXPECT_EQ(statuses(*a), (std::vector<int>{Video::READY, Video::READY}));
-    EXPECT_EQ(bed.requests(), (std::vector<std::string>{"/v/a1.mp4", "/v/b1.mp4"}))
-        << "the failed task's other videos leave the queue";
-    EXPECT_FALSE(std::filesystem::exists(bed.videos() / "a1.mp4"));
+    EXPECT_EQ(bed.requests(), (std::vector<std::string>{"/v/a1.mp4", "/v/a2.mp4", "/v/b1.mp4"}));
+    EXPECT_TRUE(bed.loader.isRetrying(a->videos()[0].get()));
+    EXPECT_EQ(a->videos()[0]->status(), Video::WAIT);
+    EXPECT_EQ(a->status(), LoadingTask::LOADING) << "its second video was the last to report";
     ASSERT_EQ(traces.lines().size(), 1u);
-    EXPECT_NE(traces.lines()[0].find("/v/a1.mp4 failed"), std::string::npos) << traces.lines()[0];
+    EXPECT_NE(traces.lines()[0].find("/v/a1.mp4 failed: 404 Not Found; trying again in 5 s"),
+              std::string::npos)
+        << traces.lines()[0];
 
-    // A task in error starts again when toggled.
-    a->toggle();
-    EXPECT_EQ(bed.loader.current(), a->videos()[0]);
+    bed.loop.advance(FileLoader::RETRY_DELAYS_MS[0] - 1);
+    EXPECT_TRUE(bed.loader.isIdle()) << "not before its time";
+    bed.loop.advance(1);
     ASSERT_TRUE(bed.runUntil([&] { return a->status() == LoadingTask::LOADED; }));
     EXPECT_EQ(bed.read(bed.videos() / "a1.mp4"), videoBytes("/v/a1.mp4", 500));
+    EXPECT_EQ(viewA.last(), "3 100");
 }
 
-TEST_F(FileLoaderTest, UnreachableServerIsAnErrorToo) {
+TEST_F(FileLoaderTest, AnUnreachableServerIsTriedThreeTimesMoreThenTheTaskFails) {
     bed.start();
     auto a = task(1, {});
     a->addVideo("http://127.0.0.1:" + std::to_string(closedPort()) + "/v/x.mp4", Video::READY);
+    View view;
+    a->attachTarget(&view);
     a->load();
+    for (const platform::Millis wait : FileLoader::RETRY_DELAYS_MS) {
+        ASSERT_TRUE(bed.runUntil([&] { return bed.loader.isRetrying(a->videos()[0].get()); }));
+        EXPECT_EQ(view.last(), "1 00.0");
+        bed.loop.advance(wait);
+    }
     ASSERT_TRUE(bed.runUntil([&] { return a->status() == LoadingTask::ERROR; }));
     EXPECT_TRUE(bed.loader.isIdle());
+    EXPECT_EQ(traces.lines().size(), 4u);
 }
 
 TEST_F(FileLoaderTest, HostileAddressesNeverWriteOutsideVideos) {
     bed.http.server().Get(".*", [](const httplib::Request& request, httplib::Response& reply) {
-        reply.set_content("payload of " + request.path, "video/mp4");
+        reply.set_content(videoBytes(request.path, 100), "video/mp4");
     });
     bed.start();
     const std::string base = bed.url("");

@@ -11,6 +11,7 @@
 #include "pages/download/loadTask/FileLoader.h"
 #include "pages/download/loadTask/LoadingTask.h"
 #include "pages/download/loadTask/Video.h"
+#include "support/Mp4Bytes.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -53,7 +54,7 @@ TEST(LoadingTaskRatio, TextHasOneDecimalTruncatedAndFourCharacters) {
 // that the tests make complete.
 struct Storage {
     explicit Storage(std::initializer_list<const char*> files) {
-        for (const char* file : files) folder.write(std::string("videos/") + file, "downloaded");
+        for (const char* file : files) folder.write(std::string("videos/") + file, test::mp4Bytes(file, 100));
     }
     test::TempDir folder;
     FileLoader loader{folder.path()};

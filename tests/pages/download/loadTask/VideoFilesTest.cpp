@@ -98,15 +98,16 @@ TEST_F(VideoFilesTest, AnOlderTaskFileWithoutTheRecordKeepsThePlainNameAndStaysW
     saveTask("old.xml",
              savedVideo(URL, Video::LOADED) + savedVideo("http://media.example/v/2.mp4", Video::LOADED));
     stdfs::create_directories(bed.videos());
-    std::ofstream(bed.videos() / "lesson-1-high.mp4") << "the old download";
-    std::ofstream(bed.videos() / "2.mp4") << "the second";
+    const std::string old = videoBytes("the old download", 200);
+    std::ofstream(bed.videos() / "lesson-1-high.mp4") << old;
+    std::ofstream(bed.videos() / "2.mp4") << videoBytes("the second", 100);
     ASSERT_TRUE(bed.readTasks(bed.director));
     ASSERT_EQ(bed.director.tasks().size(), 1u);
     auto task = bed.director.tasks()[0];
     View view;
     task->attachTarget(&view);
     EXPECT_EQ(view.last(), "3 100");
-    EXPECT_EQ(played(bed.director, URL), "the old download");
+    EXPECT_EQ(played(bed.director, URL), old);
 
     ASSERT_TRUE(task->saveToFile());
     EXPECT_EQ(bed.read(task->file()).find("file="), std::string::npos)
@@ -171,19 +172,21 @@ TEST_F(VideoFilesTest, TheRecordIsTrustedOnlyForAPlainNameAndTheSizeItWrote) {
     bed.start();
     const std::string URL = "http://media.example/v/lesson.mp4";
     stdfs::create_directories(bed.videos());
-    std::ofstream(bed.videos() / "lesson-0000abcd.mp4") << "twelve bytes";
-    std::ofstream(bed.videos() / "lesson.mp4") << "plain";
-    std::ofstream(bed.storage() / "outside.mp4") << "outside";
+    const std::string own = videoBytes("its own", 120);
+    const std::string plain = videoBytes("plain", 100);
+    std::ofstream(bed.videos() / "lesson-0000abcd.mp4") << own;
+    std::ofstream(bed.videos() / "lesson.mp4") << plain;
+    std::ofstream(bed.storage() / "outside.mp4") << videoBytes("outside", 80);
     const struct {
         const char* what;
         std::string record;
         std::string played;
     } cases[] = {
-        {"its own file and size", R"( file="lesson-0000abcd.mp4" size="12")", "twelve bytes"},
-        {"a size of its own", R"( file="lesson-0000abcd.mp4" size="13")", "stream"},
-        {"no size", R"( file="lesson-0000abcd.mp4")", "twelve bytes"},
-        {"a path out of the folder", R"( file="../outside.mp4" size="7")", "plain"},
-        {"an empty name", R"( file="")", "plain"},
+        {"its own file and size", R"( file="lesson-0000abcd.mp4" size="120")", own},
+        {"a size of its own", R"( file="lesson-0000abcd.mp4" size="121")", "stream"},
+        {"no size", R"( file="lesson-0000abcd.mp4")", own},
+        {"a path out of the folder", R"( file="../outside.mp4" size="80")", plain},
+        {"an empty name", R"( file="")", plain},
     };
     for (const auto& c : cases) {
         Director director(bed.storage(), &bed.loader);

@@ -15,6 +15,7 @@
 #include "pages/download/loadTask/Video.h"
 #include "pages/theater/movie/LessonClips.h"
 #include "pages/theater/movie/TheaterStage.h"
+#include "support/Mp4Bytes.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -72,7 +73,17 @@ TEST(LocalVideo, TheFileOnlyWhenItsDownloadIsCompleteAndItIsWhole) {
                      "ftypisom",
                      12),
          false},
-        {"not an MP4 file", "webm or anything else", true},
+        // What a school network's login page or a broken proxy leaves: streamed instead.
+        {"an HTML page", "<!DOCTYPE html><html><body>请登录校园网</body></html>", false},
+        {"random bytes", test::mp4Bytes("noise", 5000).substr(test::MP4_SMALLEST), false},
+        {"whole boxes without a movie box",
+         std::string("\0\0\0\x10"
+                     "ftypisom\0\0\2\0"
+                     "\0\0\0\x08"
+                     "free",
+                     24),
+         false},
+        {"MP4 boxes laid out by the tests", test::mp4Bytes("a", 3000), true},
     };
     for (const auto& f : files) {
         // A file found broken is no longer taken as downloaded: complete again for each case.

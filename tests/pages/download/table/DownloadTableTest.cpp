@@ -157,7 +157,7 @@ TEST_F(DownloadTableTest, TheCopyButtonOfALoadedTaskDeletesTaskAndCardButNotItsF
     loaded->addVideo(bed.videoURL("done.mp4"), Video::LOADED);
     loaded->checkLoaded();
     ASSERT_TRUE(loaded->saveToFile());
-    bed.storage.write("videos/done.mp4", "bytes");
+    bed.storage.write("videos/done.mp4", download_test::videoBytes("done", 100));
     bed.addTask(7, 3, "课程$三");
     bed.open();
     EXPECT_EQ(picture(1), 4);

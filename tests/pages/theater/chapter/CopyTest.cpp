@@ -13,6 +13,7 @@
 #include "pages/download/loadTask/DownloadBed.h"
 #include "pages/theater/chapter/ChapterBed.h"
 #include "pages/theater/chapter/table/copy/Copy.h"
+#include "support/Mp4Bytes.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ TEST_F(CopyTest, ExistingTaskShowsAtOnceAndAFailedOneStartsAgain) {
     auto task = bed.director.createTask(ChapterBed::COURSE, 11, "数学$第一单元$第一课", "");
     task->addVideo(bed.videoURL("a.mp4"), Video::LOADED);
     task->addVideo(bed.videoURL("missing.mp4"), Video::READY);
-    bed.storage.write("videos/a.mp4", "downloaded before");
+    bed.storage.write("videos/a.mp4", test::mp4Bytes("downloaded before", 100));
     bed.open();
     bed.openPanel();
     ASSERT_EQ(copy()->task(), task);
@@ -148,6 +149,12 @@ TEST_F(CopyTest, ExistingTaskShowsAtOnceAndAFailedOneStartsAgain) {
     EXPECT_EQ(ratioColor(), Copy::WHITE);
 
     click();
+    // Tried again after each wait, then failed: the error picture.
+    for (const platform::Millis wait : pages::download::loadTask::FileLoader::RETRY_DELAYS_MS) {
+        ASSERT_TRUE(bed.runUntil([&] { return task->status() == LoadingTask::WAIT && bed.loader.isIdle(); }));
+        EXPECT_EQ(picture(), 2);
+        bed.loop.advance(wait);
+    }
     ASSERT_TRUE(bed.runUntil([&] { return task->status() == LoadingTask::ERROR; }));
     EXPECT_EQ(picture(), 5);
     EXPECT_EQ(ratio(), "50.0");

@@ -7,7 +7,6 @@
 #include "orvex/ui/elements/label/Label.h"
 #include "orvex/ui/elements/picture/Picture.h"
 #include "pages/download/director/Director.h"
-#include "platform/system/Trace.h"
 
 namespace pages::theater::chapter::table::copy {
 
@@ -85,9 +84,8 @@ void Copy::topicLoaded(const data::VideoPlayXml& xml) {
         if (!address.empty())
             task->addVideo(address, status);
     }
-    if (auto saved = task->saveToFile(); !saved)
-        platform::system::trace("download: can't save the task " + task->file().string() + ": " +
-                                saved.error().message);
+    // A task that cannot be saved now (a full or read-only disk) is saved when it can.
+    task->save();
     task->toggle();
     task_ = task;
     task_->attachTarget(this);
