@@ -81,7 +81,7 @@ void ChapterBed::resetTables() {
         cache.destroyTable(name);
 }
 
-ChapterBed::ChapterBed() : assets(std::string(ORBILO_SOURCE_DIR) + "/assets"), detail_(courseDetail()) {
+ChapterBed::ChapterBed() : detail_(courseDetail()), assets(std::string(ORBILO_SOURCE_DIR) + "/assets") {
     for (const char* method : {"GetCourseDetail", "GetCourseTopic", "GetVideoPlayXml"}) {
         http.server().Post(std::string("/api/Course/") + method,
                            [this, method](const httplib::Request& request, httplib::Response& reply) {
@@ -99,7 +99,8 @@ ChapterBed::ChapterBed() : assets(std::string(ORBILO_SOURCE_DIR) + "/assets"), d
         reply.set_content(it->second, "video/mp4");
     });
     http.start();
-    previousSink_ = platform::system::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
+    previousSink_ =
+        platform::system::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
     test::prepareApplicationStage(stage, loop, assets);
     resetTables();
     orvex::net::Server::URL(http.url("/api/"));
@@ -262,7 +263,8 @@ std::vector<std::string> ChapterBed::rows() const {
 
 std::string ChapterBed::label(int i, const std::string& name) const {
     auto* element = row(i);
-    auto* text = element ? dynamic_cast<orvex::ui::elements::label::Label*>(element->findChild(name)) : nullptr;
+    auto* text =
+        element ? dynamic_cast<orvex::ui::elements::label::Label*>(element->findChild(name)) : nullptr;
     return text ? text->getText() : std::string("<none>");
 }
 
