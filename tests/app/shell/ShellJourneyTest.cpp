@@ -11,16 +11,16 @@
 #include <string>
 #include <thread>
 
-#include "app/shell/Programs.h"
 #include "app/shell/ShellServer.h"
 #include "app/shell/TestRelease.h"
 #include "platform/fs/Files.h"
+#include "support/Programs.h"
 #include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using shell_test::ProgramRun;
+using test::ProgramRun;
 
 std::string readText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -63,8 +63,8 @@ std::string missingLine(const fs::path& expectFile, const std::string& output) {
 class ShellJourney : public ::testing::Test {
 protected:
     void SetUp() override {
-        drive = shell_test::builtProgram("orbilo-drive");
-        server = shell_test::builtProgram("orbilo-server");
+        drive = test::builtProgram("orbilo-drive");
+        server = test::builtProgram("orbilo-server");
         if (drive.empty() || server.empty())
             GTEST_SKIP() << "orbilo-drive or orbilo-server is not built";
         fs::create_directories(data);
@@ -96,7 +96,7 @@ protected:
     }
 
     void startServer() {
-        serving = std::make_unique<shell_test::BackgroundProgram>(
+        serving = std::make_unique<test::BackgroundProgram>(
             std::vector<std::string>{server.string(), "--port", "0", "--data", data.string(), "--quiet"},
             scratch / "server.log");
         const std::string line = serving->waitForLine("listening on");
@@ -128,9 +128,9 @@ protected:
         env[std::string(shell_test::release::MARKER_SETTING)] = marker().string();
         const fs::path script = fs::path(ORBILO_SOURCE_DIR) / "tests/app/shell/journeys" / (name + ".drive");
         ProgramRun done =
-            shell_test::runProgram({drive.string(), "--app", ORBILO_SOURCE_DIR, "--storage", storage.string(),
-                                    "--api", api, "--os", os, "--events", script.string()},
-                                   env, work, 90);
+            test::runProgram({drive.string(), "--app", ORBILO_SOURCE_DIR, "--storage", storage.string(),
+                              "--api", api, "--os", os, "--events", script.string()},
+                             env, work, 90);
         const fs::path expect = fs::path(ORBILO_SOURCE_DIR) / "tests/app/shell/journeys" / (name + ".expect");
         const std::string missing = missingLine(expect, done.out);
         EXPECT_TRUE(missing.empty()) << "output lacks: " << missing << "\n" << done.out << done.err;
@@ -138,7 +138,7 @@ protected:
     }
 
     ProgramRun run(const std::vector<std::string>& arguments) {
-        return shell_test::runProgram(arguments, {}, scratch, 30);
+        return test::runProgram(arguments, {}, scratch, 30);
     }
 
     fs::path marker() const { return work / "installer-started"; }
@@ -160,7 +160,7 @@ protected:
     fs::path drive, server;
     std::string publicKey;
     std::string api;
-    std::unique_ptr<shell_test::BackgroundProgram> serving;
+    std::unique_ptr<test::BackgroundProgram> serving;
 };
 
 const char* const ENDED = "orbilo-drive: the application ended before the script did (at line ";
@@ -206,8 +206,9 @@ TEST_F(ShellJourney, ATamperedPackageIsNotHandedToTheOpener) {
 
 TEST_F(ShellJourney, TheUserAgentNamesTheSystemGivenToTheDriverExactly) {
     shell_test::ShellServer answers;
-    answers.serve("/api/Common/GetAppVersion",
-                  R"({"State":1,"Data":{"HaveNewVersion":false,"VersionFileURL":"","Version":""},"Message":""})");
+    answers.serve(
+        "/api/Common/GetAppVersion",
+        R"({"State":1,"Data":{"HaveNewVersion":false,"VersionFileURL":"","Version":""},"Message":""})");
     api = answers.apiURL();
     const ProgramRun done = journey("user-agent", "Windows 10");
     EXPECT_EQ(done.status, 0) << done.err;

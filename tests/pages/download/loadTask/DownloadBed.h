@@ -77,6 +77,16 @@ public:
     std::set<std::string> storedFiles() const;
     std::string read(const std::filesystem::path& file) const;
 
+private:
+    // Read by the server's handlers on its threads: declared before the server, so they outlive it.
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+    int partsAllowed_ = 1;
+    std::vector<std::string> requests_;
+    std::map<std::string, int> failures_;
+
+public:
     tests::TempFolder root;
     nettest::TestHttpServer http;
     platform::Loop loop{platform::ClockKind::Virtual};
@@ -86,13 +96,6 @@ public:
 
 private:
     void note(const std::string& path);
-
-    std::mutex mutex_;
-    std::condition_variable opened_;
-    bool open_ = false;
-    int partsAllowed_ = 1;
-    std::vector<std::string> requests_;
-    std::map<std::string, int> failures_;
 };
 
 }  // namespace download_test

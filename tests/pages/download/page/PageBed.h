@@ -86,6 +86,13 @@ public:
     std::vector<std::string> heard;  // "pag2 <template>" and "pag3" that reach the stage
     std::vector<std::string> traces;
 
+private:
+    // Read by the server's handlers on its threads: declared before the server, so they outlive it.
+    std::mutex mutex_;
+    std::map<std::string, std::string> videos_;
+    std::vector<std::string> courseRequests_;
+
+public:
     test::TempDir storage;
     test::ScopedEnv storageEnv{"ORBILO_STORAGE_DIR", storage.path().string()};
     nettest::TestHttpServer http;
@@ -99,9 +106,6 @@ public:
     Element* built = nullptr;
 
 private:
-    std::mutex mutex_;
-    std::map<std::string, std::string> videos_;
-    std::vector<std::string> courseRequests_;
     LoadingTask::Course course_;
     platform::system::TraceSink previousSink_;
 };

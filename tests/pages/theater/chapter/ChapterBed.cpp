@@ -82,7 +82,7 @@ void ChapterBed::resetTables() {
         cache.destroyTable(name);
 }
 
-ChapterBed::ChapterBed() : assets(std::string(ORBILO_SOURCE_DIR) + "/assets"), detail_(courseDetail()) {
+ChapterBed::ChapterBed() : detail_(courseDetail()), assets(std::string(ORBILO_SOURCE_DIR) + "/assets") {
     for (const char* method : {"GetCourseDetail", "GetCourseTopic", "GetVideoPlayXml"}) {
         http.server().Post(std::string("/api/Course/") + method,
                            [this, method](const httplib::Request& request, httplib::Response& reply) {
@@ -136,8 +136,6 @@ ChapterBed::ChapterBed() : assets(std::string(ORBILO_SOURCE_DIR) + "/assets"), d
 
 ChapterBed::~ChapterBed() {
     settle();
-    // The server's handlers read the bed's maps, which go before the server does.
-    http.stop();
     stage.removeChildren();
     platform::display::DisplayObject::releaseDestroyed();
     pages::theater::chapter::table::copy::Copy::setDirector(nullptr);

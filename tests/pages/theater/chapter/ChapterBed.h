@@ -100,6 +100,17 @@ public:
     std::vector<std::string> heard;
     std::vector<std::string> traces;
 
+private:
+    // Read by the server's handlers on its threads: declared before the server, so they outlive it.
+    std::mutex mutex_;
+    Json detail_;
+    Json topics_ = Json::array();
+    std::map<int, std::string> playXml_;
+    std::map<int, Json> refusals_;
+    std::map<std::string, std::string> videos_;
+    std::map<std::string, std::vector<std::string>> requests_;
+
+public:
     test::TempDir storage;
     test::ScopedEnv storageEnv{"ORBILO_STORAGE_DIR", storage.path().string()};
     nettest::TestHttpServer http;
@@ -116,13 +127,6 @@ private:
     static void resetTables();
     std::string answer(const std::string& method, const Json& request);
 
-    std::mutex mutex_;
-    Json detail_;
-    Json topics_ = Json::array();
-    std::map<int, std::string> playXml_;
-    std::map<int, Json> refusals_;
-    std::map<std::string, std::string> videos_;
-    std::map<std::string, std::vector<std::string>> requests_;
     platform::system::TraceSink previousSink_;
 };
 

@@ -99,6 +99,12 @@ protected:
     // The text of the popup on screen ("" when none).
     std::string popupText() const;
 
+private:
+    // Read by the server's handlers on its threads: declared before the server, so they outlive it.
+    mutable std::mutex requestsMutex_;
+    std::vector<std::string> requests_;
+
+protected:
     test::TempDir storage;
     test::ScopedEnv storageEnv{"ORBILO_STORAGE_DIR", storage.path().string()};
     platform::Loop loop{platform::ClockKind::Virtual};
@@ -117,8 +123,6 @@ private:
 
     platform::system::TraceSink previousSink_;
     std::vector<platform::display::ListenerId> listeners_;
-    mutable std::mutex requestsMutex_;
-    std::vector<std::string> requests_;
 };
 
 }  // namespace theater_test

@@ -15,8 +15,8 @@
 #include "orvex/factory/Factory.h"
 #include "orvex/net/Server.h"
 #include "orvex/ui/controls/ControlsTestbed.h"
-#include "support/ApplicationTemplates.h"
 #include "pages/theater/data/ExampleTable.h"
+#include "support/ApplicationTemplates.h"
 
 namespace theater_page_test {
 
@@ -69,8 +69,6 @@ void TheaterFixture::resetTables() {
 }
 
 void TheaterFixture::SetUp() {
-    // Requests an earlier test left behind (their loop is gone) never end: count from here.
-    inFlightBefore_ = orvex::data::provider::DataProviderAdapter::instance().inFlightCount();
     previousSink_ =
         platform::system::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
     made.clear();
@@ -165,7 +163,7 @@ bool TheaterFixture::runUntil(const std::function<bool()>& done) {
 }
 
 bool TheaterFixture::idle() const {
-    return orvex::data::provider::DataProviderAdapter::instance().inFlightCount() <= inFlightBefore_;
+    return !orvex::data::provider::DataProviderAdapter::instance().hasJSON();
 }
 
 bool TheaterFixture::waitForRequests(const std::string& path, std::size_t count) {

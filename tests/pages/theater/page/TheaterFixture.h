@@ -63,7 +63,7 @@ protected:
     bool waitForRequests(const std::string& path, std::size_t count);
     // Until no server call is in flight (and the deferred cache answers are delivered).
     bool settle();
-    // No call of this test is in flight.
+    // No server call is in flight.
     bool idle() const;
 
     // Two topics: 11 "Unit 1$Lesson 1" with videos a1, a2; 12 "Unit 1$Lesson 2" with b1, b2.
@@ -86,7 +86,6 @@ private:
     static void resetTables();
 
     platform::system::TraceSink previousSink_;
-    std::size_t inFlightBefore_ = 0;
     std::vector<platform::display::ListenerId> listeners_;
 };
 

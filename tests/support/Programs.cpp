@@ -1,4 +1,4 @@
-#include "app/shell/Programs.h"
+#include "support/Programs.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-namespace shell_test {
+namespace test {
 
 namespace {
 
@@ -127,4 +127,4 @@ void BackgroundProgram::stop() {
     pid_ = -1;
 }
 
-}  // namespace shell_test
+}  // namespace test

@@ -1,5 +1,5 @@
 #pragma once
-// Running the project's own programs (orbilo-server, orbilo-drive) from a test:
+// Running programs from a test (orbilo-server, orbilo-drive, the test program itself):
 // with extra environment settings, their output in files, bounded in time.
 
 #include <filesystem>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace shell_test {
+namespace test {
 
 struct ProgramRun {
     int status = -1;  // the exit status; -1 when it had to be killed or could not start
@@ -39,4 +39,4 @@ private:
     std::filesystem::path log_;
 };
 
-}  // namespace shell_test
+}  // namespace test
