@@ -16,6 +16,13 @@ function(orbilo_warnings target)
   if(ORBILO_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
   endif()
+  # GCC 12 reports overlapping copies inside std::string's operator+ of a literal and a
+  # temporary (GCC bug 105329); which lines it hits depends on what a unity batch inlines,
+  # so the same code builds or fails as batches change. Kept a warning, not an error.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-error=restrict)
+  endif()
 endfunction()
 
 # Collects the .cpp files below a folder (re-globbed when files are added).
