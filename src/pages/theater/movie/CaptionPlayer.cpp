@@ -26,6 +26,25 @@ CaptionPlayer::CaptionPlayer() : shown_(CaptionChoice::shown()) {
     attachEvent(VideoEventType::PLAY_VIDEO, this, &CaptionPlayer::videoStarted);
     attachEvent(VideoEventType::TOGGLE_CAPTIONS, this, &CaptionPlayer::toggleRequested, EventTarget::PARENT);
     onAfterCreateChildren(this, &CaptionPlayer::childrenCreated);
+    // Frames are followed only while the media time can move the captions: listening to every
+    // frame would keep an idle theater (paused, stopped, failed) waking 60 times a second.
+    for (auto type :
+         {VideoEventType::PLAY_VIDEO, VideoEventType::VIDEO_STARTED, VideoEventType::VIDEO_STOPED,
+          VideoEventType::PLAY_VIDEO_COMPLETED, VideoEventType::VIDEO_PAUSED, VideoEventType::VIDEO_RESUMED,
+          VideoEventType::VIDEO_SEEKING, VideoEventType::PLAYING_VIDEO, VideoEventType::VIDEO_BUFFER_FULLED,
+          VideoEventType::VIDEO_BUFFER_EMPTIED})
+        attachEvent(type, this, &CaptionPlayer::followFrames);
+}
+
+void CaptionPlayer::followFrames(OVEvent& event) {
+    if (event.origin() == this)
+        followFrames();
+}
+
+void CaptionPlayer::followFrames() {
+    if (following_)
+        return;
+    following_ = true;
     addEventListener(platform::display::Event::ENTER_FRAME, this, &CaptionPlayer::frame);
 }
 
@@ -86,6 +105,7 @@ void CaptionPlayer::videoStarted(OVEvent& event) {
         if (!track_)
             trackAddress_.clear();
         tellState();
+        followFrames();
     });
 }
 
@@ -93,6 +113,7 @@ void CaptionPlayer::toggleRequested(OVEvent& event) {
     shown_ = event.dataA.toBool();
     CaptionChoice::choose(shown_);
     tellState();
+    followFrames();
 }
 
 void CaptionPlayer::tellState() {
@@ -100,6 +121,18 @@ void CaptionPlayer::tellState() {
 }
 
 void CaptionPlayer::frame(platform::display::Event&) {
+    const double before = previousFrameTime_;
+    showCues();
+    // Once the media time stands still (paused, stopped, waiting for data) the captions shown
+    // are final until the player says otherwise. A stream whose data has all arrived reports
+    // itself stopped while the rest still plays out, so the time is asked, not the status.
+    if (previousFrameTime_ == before && playing() != PlayingStatus::PLAYING) {
+        following_ = false;
+        removeEventListener(platform::display::Event::ENTER_FRAME, this, &CaptionPlayer::frame);
+    }
+}
+
+void CaptionPlayer::showCues() {
     auto* shown = captions();
     if (!shown)
         return;

@@ -8,7 +8,9 @@
 //   every frame ......... the captions element shows the cues at the stream's media time
 //                         (so they follow every rate, seek and restart), or nothing: when
 //                         the pupil turned them off, the video has none, or something lies
-//                         above the player on the page (the example and challenge pages)
+//                         above the player on the page (the example and challenge pages).
+//                         Frames are followed from a notification of the player (or a choice,
+//                         or a track read) until a frame finds it not playing
 //   "thtr26" on the page  the pupil's choice (the dashboard's pin, the key C): kept for
 //                         the next run (CaptionChoice)
 //   "thtr27" ............ (shown, available) after a choice, when a video's captions have
@@ -49,13 +51,17 @@ private:
     void childrenCreated(orvex::events::OVEvent& event);
     void videoStarted(orvex::events::OVEvent& event);
     void toggleRequested(orvex::events::OVEvent& event);
+    void followFrames(orvex::events::OVEvent& event);
+    void followFrames();
     void frame(platform::display::Event& event);
+    void showCues();
     void tellState();
 
     CaptionLoader loader_;
     CaptionLoader::Track track_;
     std::vector<const platform::media::CaptionCue*> showing_;  // the cues of the last frame
     double previousFrameTime_ = 0;                             // the media time of the last frame
+    bool following_ = false;    // listening to frames: from a notification of the player until time stands
     std::string trackAddress_;  // the address track_ (or the load under way) was read from
     bool shown_;
 };
