@@ -42,7 +42,8 @@ std::optional<double> toNumber(const nlohmann::ordered_json& value) {
         const std::string& text = value.get_ref<const std::string&>();
         double number = 0;
         auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-        if (error == std::errc() && end == text.data() + text.size() && !text.empty() && std::isfinite(number)) {
+        if (error == std::errc() && end == text.data() + text.size() && !text.empty() &&
+            std::isfinite(number)) {
             return number;
         }
     }

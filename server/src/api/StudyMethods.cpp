@@ -2,23 +2,54 @@
 
 #include <memory>
 
+#include "api/BadRequest.h"
 #include "study/StudyRecorder.h"
+#include "util/Refusal.h"
 
 namespace server::api {
 
 namespace {
 
+constexpr const char* UNREADABLE = "学习记录格式错误";
+constexpr const char* NO_VIDEO = "视频不存在";
+
+// The field under the name the application sends, or under the other spelling it is also taken by.
+std::string_view spelled(const Params& params, std::string_view sent, std::string_view other) {
+    return params.has(sent) || !params.has(other) ? sent : other;
+}
+
+// The movie id of the play XML, a text (or a number); one that is no number names no video here.
+std::int64_t videoId(const Params& params, std::string_view key) {
+    try {
+        return params.integer(key);
+    } catch (const BadRequest&) {
+        if (params.has(key)) {
+            throw util::Refusal(NO_VIDEO);
+        }
+        throw;
+    }
+}
+
 study::StudyUpload readUpload(const Params& params) {
     study::StudyUpload upload;
-    upload.recordId = params.text("RecordId");
-    upload.courseId = params.integer("CourseId");
-    upload.topicId = params.integer("TopicId");
-    upload.videoId = params.integer("VideoId");
-    upload.playedSeconds = params.number("PlayedSeconds");
-    upload.covered = params.has("Covered") ? params.numberPairs("Covered") : std::vector<std::array<double, 2>>{};
-    upload.position = params.number("Position");
-    upload.spanStart = params.integer("SpanStart");
-    upload.spanEnd = params.integer("SpanEnd");
+    // An upload answered State 2 stays in the application's journal and is sent again before any
+    // later one: a record that can never be read would hold back all of them. It is refused instead.
+    try {
+        upload.recordId = params.text(spelled(params, "RecordID", "RecordId"));
+        upload.courseId = params.integer(spelled(params, "CourseID", "CourseId"));
+        upload.topicId = params.integer(spelled(params, "TopicID", "TopicId"));
+        upload.videoId = videoId(params, spelled(params, "VideoID", "VideoId"));
+        upload.playedSeconds = params.number("PlayedSeconds");
+        std::string_view covered = spelled(params, "CoveredRanges", "Covered");
+        if (params.has(covered)) {
+            upload.covered = params.numberPairs(covered);
+        }
+        upload.position = params.number("Position");
+        upload.spanStart = params.integer("SpanStart");
+        upload.spanEnd = params.integer("SpanEnd");
+    } catch (const BadRequest&) {
+        throw util::Refusal(UNREADABLE);
+    }
     return upload;
 }
 

@@ -37,7 +37,6 @@ namespace server::store {
 //   transactions      inTransaction
 class Store : public StudyRecords {
 public:
-
     // Settings (key/value texts).
     virtual std::optional<std::string> setting(std::string_view key) = 0;
     virtual void putSetting(std::string_view key, std::string_view value) = 0;

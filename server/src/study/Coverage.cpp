@@ -5,8 +5,9 @@
 namespace server::study {
 
 std::vector<store::CoveredRange> Coverage::unite(std::vector<store::CoveredRange> ranges) {
-    std::sort(ranges.begin(), ranges.end(),
-              [](const store::CoveredRange& a, const store::CoveredRange& b) { return a.startMs < b.startMs; });
+    std::sort(ranges.begin(), ranges.end(), [](const store::CoveredRange& a, const store::CoveredRange& b) {
+        return a.startMs < b.startMs;
+    });
     std::vector<store::CoveredRange> united;
     for (const store::CoveredRange& range : ranges) {
         if (range.endMs <= range.startMs) {

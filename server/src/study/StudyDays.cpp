@@ -13,8 +13,8 @@ std::int64_t dayOfMs(std::int64_t ms, const util::Calendar& calendar) {
 
 }  // namespace
 
-std::vector<StudyDays::Share> StudyDays::share(std::int64_t startMs, std::int64_t endMs, std::int64_t playedMs,
-                                               const util::Calendar& calendar) {
+std::vector<StudyDays::Share> StudyDays::share(std::int64_t startMs, std::int64_t endMs,
+                                               std::int64_t playedMs, const util::Calendar& calendar) {
     std::int64_t first = dayOfMs(startMs, calendar);
     if (endMs <= startMs) {
         return {{first, playedMs}};

@@ -68,16 +68,16 @@ bool StudyRecorder::upload(std::int64_t userId, const StudyUpload& upload) {
         ranges.insert(ranges.end(), covered.begin(), covered.end());
         ranges = Coverage::unite(std::move(ranges));
         store_.putCoveredRanges(userId, record.videoId, ranges);
-        store_.addVideoStudy(userId, record.videoId, record.playedMs, Coverage::length(ranges), record.positionMs,
-                             record.spanEnd);
+        store_.addVideoStudy(userId, record.videoId, record.playedMs, Coverage::length(ranges),
+                             record.positionMs, record.spanEnd);
         for (const StudyDays::Share& share :
              StudyDays::share(record.spanStart, record.spanEnd, record.playedMs, calendar_)) {
             if (share.playedMs > 0) {
                 store_.addStudyDay(userId, record.courseId, share.day, share.playedMs);
             }
         }
-        store_.putLastViewing(userId, {record.courseId, record.topicId, record.videoId, record.positionMs,
-                                       record.spanEnd});
+        store_.putLastViewing(
+            userId, {record.courseId, record.topicId, record.videoId, record.positionMs, record.spanEnd});
     });
     return applied;
 }

@@ -36,7 +36,8 @@ void UploadCheck::check(const StudyUpload& upload, double videoLength, std::int6
         throw util::Refusal(BAD_SPAN);
     }
     double played = upload.playedSeconds;
-    if (!std::isfinite(played) || played < 0 || played > 2 * static_cast<double>(span) / 1000 + PLAYED_MARGIN) {
+    if (!std::isfinite(played) || played < 0 ||
+        played > 2 * static_cast<double>(span) / 1000 + PLAYED_MARGIN) {
         throw util::Refusal(BAD_PLAYED);
     }
     for (const auto& [start, end] : upload.covered) {

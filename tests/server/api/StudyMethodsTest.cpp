@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <map>
 #include <thread>
 
 #include "server/TestServer.h"
@@ -46,12 +47,13 @@ protected:
         std::vector<Video> videos;
         auto topics = server.call("Course/GetCourseTopic", {{"CourseId", course}})["Data"]["TopicInfoList"];
         for (const auto& topic : topics) {
-            auto xml = server.call("Course/GetVideoPlayXml", {{"CourseID", course}, {"TopicID", topic["TopicID"]}});
+            auto xml =
+                server.call("Course/GetVideoPlayXml", {{"CourseID", course}, {"TopicID", topic["TopicID"]}});
             pugi::xml_document document;
             document.load_string(xml["Data"].get<std::string>().c_str());
             for (pugi::xml_node movie : document.child("topic").children("movie")) {
-                videos.push_back({course, topic["TopicID"].get<std::int64_t>(), movie.attribute("id").as_llong(),
-                                  movie.attribute("duration").as_double()});
+                videos.push_back({course, topic["TopicID"].get<std::int64_t>(),
+                                  movie.attribute("id").as_llong(), movie.attribute("duration").as_double()});
             }
         }
         return videos;
@@ -62,14 +64,16 @@ protected:
         std::snprintf(text, sizeof text, "%032x", n);
         return text;
     }
-    // An upload of played seconds of the video over a span of as many seconds, from `start`.
+    // An upload of played seconds of the video over a span of as many seconds, from `start`, as the
+    // application sends it.
     ordered_json record(const Video& video, int n, double played, std::int64_t start = MIDNIGHT - 3 * HOUR) {
-        return {{"RecordId", recordId(n)},
-                {"CourseId", video.course},
-                {"TopicId", video.topic},
-                {"VideoId", std::to_string(video.id)},
+        return {{"RecordID", recordId(n)},
+                {"CourseID", video.course},
+                {"TopicID", video.topic},
+                {"VideoID", std::to_string(video.id)},
                 {"PlayedSeconds", played},
-                {"Covered", ordered_json::array({ordered_json::array({0, std::min(played, video.duration)})})},
+                {"CoveredRanges",
+                 ordered_json::array({ordered_json::array({0, std::min(played, video.duration)})})},
                 {"Position", std::min(played, video.duration)},
                 {"SpanStart", start},
                 {"SpanEnd", start + static_cast<std::int64_t>(played * 1000)}};
@@ -125,29 +129,44 @@ TEST_F(StudyMethodsTest, AnUploadIsAppliedOncePerPupilAndRecordId) {
     EXPECT_TRUE(applied(first, token));
     EXPECT_FALSE(applied(first, token)) << "sent again";
     ordered_json shouted = first;
-    shouted["RecordId"] = "0000000000000000000000000000000A";
+    shouted["RecordID"] = "0000000000000000000000000000000A";
     EXPECT_TRUE(applied(shouted, token));
     EXPECT_FALSE(applied(record(a1, 10, 10), token)) << "the same id in lower case";
     EXPECT_EQ(topicTime(a1, token), before + 20);
 
+    // The fields are also taken under the other spelling of their names, as the same fields.
+    ordered_json spelled;
+    for (auto& [key, value] : first.items()) {
+        const std::map<std::string, std::string> renamed{{"RecordID", "RecordId"},
+                                                         {"CourseID", "CourseId"},
+                                                         {"TopicID", "TopicId"},
+                                                         {"VideoID", "VideoId"},
+                                                         {"CoveredRanges", "Covered"}};
+        spelled[renamed.count(key) ? renamed.at(key) : key] = value;
+    }
+    EXPECT_FALSE(applied(spelled, token));
+    spelled["RecordId"] = recordId(11);
+    EXPECT_TRUE(applied(spelled, token));
+    EXPECT_EQ(topicTime(a1, token), before + 30);
+
     // Another pupil's record ids are their own.
-    std::string other = server.registerUser("xiaoming", "secret1");
-    EXPECT_TRUE(applied(first, other));
-    EXPECT_EQ(topicTime(a1, other), 10);
-    EXPECT_EQ(topicTime(a1, token), before + 20);
+    std::string classmate = server.registerUser("xiaoming", "secret1");
+    EXPECT_TRUE(applied(first, classmate));
+    EXPECT_EQ(topicTime(a1, classmate), 10);
+    EXPECT_EQ(topicTime(a1, token), before + 30);
 }
 
 TEST_F(StudyMethodsTest, CoveredRangesUniteAndThePositionIsTheLatestSpans) {
     auto body = record(a1, 1, 5);
-    body["Covered"] = {{0, 5}};
+    body["CoveredRanges"] = {{0, 5}};
     body["Position"] = 5;
     EXPECT_TRUE(applied(body, token));
     body = record(a1, 2, 8, MIDNIGHT - 2 * HOUR);
-    body["Covered"] = {{0, 5}, {3, 8}, {2, 4}};  // replays add nothing to what is covered
+    body["CoveredRanges"] = {{0, 5}, {3, 8}, {2, 4}};  // replays add nothing to what is covered
     body["Position"] = 8.25;
     EXPECT_TRUE(applied(body, token));
     body = record(a1, 3, 2, MIDNIGHT - 4 * HOUR);  // an earlier span, uploaded late
-    body["Covered"] = {{10, 11.5}};
+    body["CoveredRanges"] = {{10, 11.5}};
     body["Position"] = 11.5;
     EXPECT_TRUE(applied(body, token));
 
@@ -170,7 +189,8 @@ TEST_F(StudyMethodsTest, UploadsFromTwoMachinesAtOnceAddUp) {
         clients.emplace_back([&] {
             for (int i = next++; i < 2 * UPLOADS; i = next++) {
                 // Every record is sent by both machines; one of the two counts.
-                auto answer = upload(record(a1, i / 2, 10, MIDNIGHT - 3 * HOUR + (i / 2) * 20'000), machines[i % 2]);
+                auto answer =
+                    upload(record(a1, i / 2, 10, MIDNIGHT - 3 * HOUR + (i / 2) * 20'000), machines[i % 2]);
                 if (answer["State"] == 1 && answer["Data"]["Applied"] == true) {
                     ++appliedCount;
                 }
@@ -210,7 +230,10 @@ TEST_F(StudyMethodsTest, ALessonIsADayWithAMinuteOfTheCourse) {
          {{&a1, evening, evening + 60'000, 60}, {&a2, MIDNIGHT + HOUR, MIDNIGHT + HOUR + 60'000, 60}},
          2,
          0},
-        {"120 s across midnight, half on each side", {{&a1, MIDNIGHT - 60'000, MIDNIGHT + 60'000, 120}}, 2, 0},
+        {"120 s across midnight, half on each side",
+         {{&a1, MIDNIGHT - 60'000, MIDNIGHT + 60'000, 120}},
+         2,
+         0},
         {"90 s across midnight, 30 s before it", {{&a1, MIDNIGHT - 30'000, MIDNIGHT + 60'000, 90}}, 1, 0},
         {"60 s ending at midnight, 59 s after it",
          {{&a1, MIDNIGHT - 60'000, MIDNIGHT, 60}, {&a2, MIDNIGHT, MIDNIGHT + 59'000, 59}},
@@ -230,7 +253,7 @@ TEST_F(StudyMethodsTest, ALessonIsADayWithAMinuteOfTheCourse) {
         for (const Span& span : c.spans) {
             auto body = record(*span.video, ++n, span.played, span.start);
             body["SpanEnd"] = span.end;
-            body["Covered"] = ordered_json::array();
+            body["CoveredRanges"] = ordered_json::array();
             body["Position"] = 0;
             EXPECT_TRUE(applied(body, pupil)) << c.what;
             played += span.video->course == 1 ? span.played : 0;
@@ -242,7 +265,8 @@ TEST_F(StudyMethodsTest, ALessonIsADayWithAMinuteOfTheCourse) {
 }
 
 TEST_F(StudyMethodsTest, TheFiguresOfTheThreeAnswersAddTheRecordedTimeToTheSeeded) {
-    std::string guestPage = server.raw("POST", "/api/Course/GetCourse", R"({"PageNumber":1,"PageSize":1000})")->body;
+    std::string guestPage =
+        server.raw("POST", "/api/Course/GetCourse", R"({"PageNumber":1,"PageSize":1000})")->body;
     ordered_json seeded = card(1, token);
     std::int64_t seededDetail = detailTime(1, token);
     std::int64_t seededA = topicTime(a1, token);
@@ -262,17 +286,18 @@ TEST_F(StudyMethodsTest, TheFiguresOfTheThreeAnswersAddTheRecordedTimeToTheSeede
     EXPECT_EQ(topicTime(b, token), seededB + 30);
 
     // A guest keeps the zeros, the kept page byte for byte; another pupil sees only their own.
-    EXPECT_EQ(server.raw("POST", "/api/Course/GetCourse", R"({"PageNumber":1,"PageSize":1000})")->body, guestPage);
+    EXPECT_EQ(server.raw("POST", "/api/Course/GetCourse", R"({"PageNumber":1,"PageSize":1000})")->body,
+              guestPage);
     EXPECT_EQ(detailTime(1, ""), 0);
     EXPECT_EQ(topicTime(a1, ""), 0);
-    std::string other = server.registerUser("xiaohong", "secret1");
-    EXPECT_EQ(card(1, other)["CourseStudyedTime"], 0);
-    EXPECT_EQ(card(1, other)["WatchTime"], 0);
-    EXPECT_EQ(detailTime(1, other), 0);
-    EXPECT_EQ(topicTime(a1, other), 0);
-    EXPECT_TRUE(applied(record(a1, 1, 20), other));
-    EXPECT_EQ(card(1, other)["CourseStudyedTime"], 20);
-    EXPECT_EQ(card(1, other)["WatchTime"], 0);
+    std::string classmate = server.registerUser("xiaohong", "secret1");
+    EXPECT_EQ(card(1, classmate)["CourseStudyedTime"], 0);
+    EXPECT_EQ(card(1, classmate)["WatchTime"], 0);
+    EXPECT_EQ(detailTime(1, classmate), 0);
+    EXPECT_EQ(topicTime(a1, classmate), 0);
+    EXPECT_TRUE(applied(record(a1, 1, 20), classmate));
+    EXPECT_EQ(card(1, classmate)["CourseStudyedTime"], 20);
+    EXPECT_EQ(card(1, classmate)["WatchTime"], 0);
     EXPECT_EQ(card(1, token)["CourseStudyedTime"], now["CourseStudyedTime"]);
 }
 
@@ -288,12 +313,12 @@ TEST_F(StudyMethodsTest, ImpossibleUploadsAreRefusedAndChangeNothing) {
     };
     const double end = a1.duration + 1.001;
     const Case cases[] = {
-        {"a short record id", {{"RecordId", "abc"}}, "学习记录编号无效"},
-        {"a record id that is not hex", {{"RecordId", std::string(31, '0') + "g"}}, "学习记录编号无效"},
-        {"no such course", {{"CourseId", 999}}, "课程不存在"},
-        {"a topic of another course", {{"TopicId", other.topic}}, "课时不存在"},
-        {"a video of another topic", {{"VideoId", std::to_string(b.id)}}, "视频不存在"},
-        {"no such video", {{"VideoId", "999999"}}, "视频不存在"},
+        {"a short record id", {{"RecordID", "abc"}}, "学习记录编号无效"},
+        {"a record id that is not hex", {{"RecordID", std::string(31, '0') + "g"}}, "学习记录编号无效"},
+        {"no such course", {{"CourseID", 999}}, "课程不存在"},
+        {"a topic of another course", {{"TopicID", other.topic}}, "课时不存在"},
+        {"a video of another topic", {{"VideoID", std::to_string(b.id)}}, "视频不存在"},
+        {"no such video", {{"VideoID", "999999"}}, "视频不存在"},
         {"a span that ends before it starts", {{"SpanEnd", start - 1}}, "学习时段无效"},
         {"a span of more than a day", {{"SpanStart", start + 10'000 - 86'400'001}}, "学习时段无效"},
         {"a span before 1970", {{"SpanStart", -10'000}, {"SpanEnd", 0}}, "学习时段无效"},
@@ -302,9 +327,9 @@ TEST_F(StudyMethodsTest, ImpossibleUploadsAreRefusedAndChangeNothing) {
          "学习时段无效"},
         {"more than twice the span and 5 s played", {{"PlayedSeconds", 25.01}}, "播放时长与学习时段不符"},
         {"negative played time", {{"PlayedSeconds", -1}}, "播放时长与学习时段不符"},
-        {"a range past the video's end", {{"Covered", {{0, end}}}}, "播放区间超出视频范围"},
-        {"a range ending before it starts", {{"Covered", {{5, 4}}}}, "播放区间超出视频范围"},
-        {"a range before the start", {{"Covered", {{-0.5, 4}}}}, "播放区间超出视频范围"},
+        {"a range past the video's end", {{"CoveredRanges", {{0, end}}}}, "播放区间超出视频范围"},
+        {"a range ending before it starts", {{"CoveredRanges", {{5, 4}}}}, "播放区间超出视频范围"},
+        {"a range before the start", {{"CoveredRanges", {{-0.5, 4}}}}, "播放区间超出视频范围"},
         {"a position past the video's end", {{"Position", end}}, "播放位置超出视频范围"},
         {"a negative position", {{"Position", -1}}, "播放位置超出视频范围"},
     };
@@ -321,15 +346,25 @@ TEST_F(StudyMethodsTest, ImpossibleUploadsAreRefusedAndChangeNothing) {
         EXPECT_EQ(answer["State"], 0);
         EXPECT_EQ(answer["Message"], "请先登录");
     }
-    // Malformed fields are malformed requests.
-    for (const ordered_json& changes : {ordered_json{{"PlayedSeconds", "many"}}, ordered_json{{"Covered", {{1}}}},
-                                        ordered_json{{"SpanEnd", 1.5}}, ordered_json{{"RecordId", 7}}}) {
+    // Fields that cannot be read are refused too (State 2 would have the application send the
+    // record again and again); a movie id that is no number names no video.
+    ordered_json missing = valid;
+    missing.erase("SpanEnd");
+    const std::pair<ordered_json, const char*> unreadable[] = {
+        {{{"PlayedSeconds", "many"}}, "学习记录格式错误"},
+        {{{"CoveredRanges", {{1, 2, 3}}}}, "学习记录格式错误"},
+        {{{"SpanEnd", 1.5}}, "学习记录格式错误"},
+        {{{"RecordID", 7}}, "学习记录格式错误"},
+        {{{"VideoID", "v12"}}, "视频不存在"},
+    };
+    for (const auto& [changes, message] : unreadable) {
         ordered_json body = valid;
         body.update(changes);
         auto answer = upload(body, token);
-        EXPECT_EQ(answer["State"], 2) << changes.dump();
-        EXPECT_EQ(answer["Message"], "请求参数错误") << changes.dump();
+        EXPECT_EQ(answer["State"], 0) << changes.dump();
+        EXPECT_EQ(answer["Message"], message) << changes.dump();
     }
+    EXPECT_EQ(upload(missing, token)["Message"], "学习记录格式错误");
     EXPECT_EQ(topicTime(a1, token), before);
     EXPECT_TRUE(lastViewing(token).is_null());
     EXPECT_TRUE(applied(valid, token)) << "no refusal used up the record id";
@@ -337,17 +372,19 @@ TEST_F(StudyMethodsTest, ImpossibleUploadsAreRefusedAndChangeNothing) {
     // What is possible at the edges: the margins themselves, a span of exactly a day.
     const Case edges[] = {
         {"twice the span and 5 s played", {{"PlayedSeconds", 25}}, ""},
-        {"a range to the video's end and its second of margin", {{"Covered", {{0, a1.duration + 1}}}}, ""},
+        {"a range to the video's end and its second of margin",
+         {{"CoveredRanges", {{0, a1.duration + 1}}}},
+         ""},
         {"the position at the end and its margin", {{"Position", a1.duration + 1}}, ""},
         {"a span of a day", {{"SpanStart", start + 10'000 - 86'400'000}}, ""},
         {"a span without length and nothing covered",
-         {{"SpanEnd", start}, {"PlayedSeconds", 5}, {"Covered", ordered_json::array()}},
+         {{"SpanEnd", start}, {"PlayedSeconds", 5}, {"CoveredRanges", ordered_json::array()}},
          ""},
     };
     int n = 100;
     for (const Case& c : edges) {
         ordered_json body = valid;
-        body["RecordId"] = recordId(++n);
+        body["RecordID"] = recordId(++n);
         body.update(c.changes);
         EXPECT_TRUE(applied(body, token)) << c.what;
     }
@@ -361,7 +398,8 @@ TEST_F(StudyMethodsTest, TheLastViewingIsTheUploadWhoseSpanEndedLast) {
     body["Position"] = 9.5;
     EXPECT_TRUE(applied(body, token));
     EXPECT_EQ(lastViewing(token).dump(), R"({"CourseId":1,"TopicId":)" + std::to_string(a1.topic) +
-                                             R"(,"VideoId":")" + std::to_string(a1.id) + R"(","Position":9.5})");
+                                             R"(,"VideoId":")" + std::to_string(a1.id) +
+                                             R"(","Position":9.5})");
 
     body = record(other, 2, 10, MIDNIGHT - 2 * HOUR);
     body["Position"] = 3;

@@ -248,12 +248,12 @@ TEST_F(PostgresServersTest, StudyRecordsSentToBothAtOnceAreAppliedOnceAndAddUp) 
                 std::snprintf(id, sizeof id, "%032x", i / 2);
                 int server = i % 2;
                 auto answer = call(server, "Course/UploadStudyRecord",
-                                   {{"RecordId", id},
-                                    {"CourseId", 1},
-                                    {"TopicId", topic},
-                                    {"VideoId", std::to_string(video)},
+                                   {{"RecordID", id},
+                                    {"CourseID", 1},
+                                    {"TopicID", topic},
+                                    {"VideoID", std::to_string(video)},
                                     {"PlayedSeconds", 10},
-                                    {"Covered", {{0, 10}}},
+                                    {"CoveredRanges", {{0, 10}}},
                                     {"Position", 10},
                                     {"SpanStart", spanEnd - 10'000},
                                     {"SpanEnd", spanEnd}},

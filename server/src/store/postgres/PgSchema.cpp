@@ -193,10 +193,10 @@ CREATE TABLE last_viewing (
 );
 )SQL"};
 
-constexpr const char* TABLES[] = {"setting",     "\"user\"",     "token",       "login_failure",   "course",
-                                  "topic",       "video",        "exercise",    "exercise_option", "example",
-                                  "study",       "notebook",     "study_record", "study_video",    "study_range",
-                                  "study_day",   "last_viewing", nullptr};
+constexpr const char* TABLES[] = {
+    "setting",      "\"user\"",    "token",           "login_failure", "course",       "topic",
+    "video",        "exercise",    "exercise_option", "example",       "study",        "notebook",
+    "study_record", "study_video", "study_range",     "study_day",     "last_viewing", nullptr};
 
 // Any constant shared by every orbilo-server: the lock that serialises migrations.
 constexpr const char* MIGRATION_LOCK = "SELECT pg_advisory_xact_lock(7215004812)";

@@ -77,10 +77,11 @@ public:
     std::vector<CoveredRange> coveredRanges(std::int64_t userId, std::int64_t videoId) override;
     void putCoveredRanges(std::int64_t userId, std::int64_t videoId,
                           const std::vector<CoveredRange>& ranges) override;
-    void addVideoStudy(std::int64_t userId, std::int64_t videoId, std::int64_t playedMs, std::int64_t coveredMs,
-                       std::int64_t positionMs, std::int64_t seenAt) override;
+    void addVideoStudy(std::int64_t userId, std::int64_t videoId, std::int64_t playedMs,
+                       std::int64_t coveredMs, std::int64_t positionMs, std::int64_t seenAt) override;
     std::optional<VideoStudy> videoStudy(std::int64_t userId, std::int64_t videoId) override;
-    void addStudyDay(std::int64_t userId, std::int64_t courseId, std::int64_t day, std::int64_t playedMs) override;
+    void addStudyDay(std::int64_t userId, std::int64_t courseId, std::int64_t day,
+                     std::int64_t playedMs) override;
     void putLastViewing(std::int64_t userId, const LastViewing& viewing) override;
     std::optional<LastViewing> lastViewing(std::int64_t userId) override;
 

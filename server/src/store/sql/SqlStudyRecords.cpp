@@ -19,8 +19,9 @@ bool SqlStore::addStudyRecord(const StudyRecord& record) {
 std::vector<CoveredRange> SqlStore::coveredRanges(std::int64_t userId, std::int64_t videoId) {
     std::vector<CoveredRange> ranges;
     select("SELECT start_ms, end_ms FROM study_range WHERE user_id = ?1 AND video_id = ?2 ORDER BY start_ms",
-           SqlValue::list(userId, videoId),
-           [&ranges](const SqlRow& row) { ranges.push_back({row.integer(0), row.integer(1)}); });
+           SqlValue::list(userId, videoId), [&ranges](const SqlRow& row) {
+               ranges.push_back({row.integer(0), row.integer(1)});
+           });
     return ranges;
 }
 
@@ -48,17 +49,21 @@ void SqlStore::addVideoStudy(std::int64_t userId, std::int64_t videoId, std::int
 
 std::optional<VideoStudy> SqlStore::videoStudy(std::int64_t userId, std::int64_t videoId) {
     std::optional<VideoStudy> study;
-    select("SELECT played_ms, covered_ms, position_ms, seen_at FROM study_video WHERE user_id = ?1 AND video_id = ?2",
-           SqlValue::list(userId, videoId), [&study](const SqlRow& row) {
-               study = VideoStudy{row.integer(0), row.integer(1), row.integer(2), row.integer(3)};
-           });
+    select(
+        "SELECT played_ms, covered_ms, position_ms, seen_at FROM study_video WHERE user_id = ?1 AND video_id "
+        "= ?2",
+        SqlValue::list(userId, videoId), [&study](const SqlRow& row) {
+            study = VideoStudy{row.integer(0), row.integer(1), row.integer(2), row.integer(3)};
+        });
     return study;
 }
 
-void SqlStore::addStudyDay(std::int64_t userId, std::int64_t courseId, std::int64_t day, std::int64_t playedMs) {
+void SqlStore::addStudyDay(std::int64_t userId, std::int64_t courseId, std::int64_t day,
+                           std::int64_t playedMs) {
     execute(
         "INSERT INTO study_day(user_id, course_id, day, played_ms) VALUES (?1, ?2, ?3, ?4) "
-        "ON CONFLICT(user_id, course_id, day) DO UPDATE SET played_ms = study_day.played_ms + excluded.played_ms",
+        "ON CONFLICT(user_id, course_id, day) DO UPDATE SET played_ms = study_day.played_ms + "
+        "excluded.played_ms",
         SqlValue::list(userId, courseId, day, playedMs));
 }
 
@@ -76,7 +81,8 @@ std::optional<LastViewing> SqlStore::lastViewing(std::int64_t userId) {
     std::optional<LastViewing> viewing;
     select("SELECT course_id, topic_id, video_id, position_ms, seen_at FROM last_viewing WHERE user_id = ?1",
            SqlValue::list(userId), [&viewing](const SqlRow& row) {
-               viewing = LastViewing{row.integer(0), row.integer(1), row.integer(2), row.integer(3), row.integer(4)};
+               viewing = LastViewing{row.integer(0), row.integer(1), row.integer(2), row.integer(3),
+                                     row.integer(4)};
            });
     return viewing;
 }
