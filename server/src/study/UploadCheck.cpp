@@ -30,11 +30,13 @@ std::string UploadCheck::recordId(const std::string& sent) {
 }
 
 void UploadCheck::check(const StudyUpload& upload, double videoLength, std::int64_t now) {
-    std::int64_t span = upload.spanEnd - upload.spanStart;
-    if (upload.spanStart < 0 || span < 0 || span > LONGEST_SPAN_MS ||
+    // Both ends are known to be in order before they are subtracted: any 64-bit numbers may come.
+    if (upload.spanStart < 0 || upload.spanEnd < upload.spanStart ||
+        upload.spanEnd - upload.spanStart > LONGEST_SPAN_MS ||
         upload.spanEnd > now * 1000 + FUTURE_MARGIN_MS) {
         throw util::Refusal(BAD_SPAN);
     }
+    std::int64_t span = upload.spanEnd - upload.spanStart;
     double played = upload.playedSeconds;
     if (!std::isfinite(played) || played < 0 ||
         played > 2 * static_cast<double>(span) / 1000 + PLAYED_MARGIN) {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <thread>
 
@@ -322,6 +323,9 @@ TEST_F(StudyMethodsTest, ImpossibleUploadsAreRefusedAndChangeNothing) {
         {"a span that ends before it starts", {{"SpanEnd", start - 1}}, "学习时段无效"},
         {"a span of more than a day", {{"SpanStart", start + 10'000 - 86'400'001}}, "学习时段无效"},
         {"a span before 1970", {{"SpanStart", -10'000}, {"SpanEnd", 0}}, "学习时段无效"},
+        {"the largest numbers as its ends",
+         {{"SpanStart", std::int64_t{0}}, {"SpanEnd", std::numeric_limits<std::int64_t>::max()}},
+         "学习时段无效"},
         {"a span two days ahead of the server",
          {{"SpanStart", MIDNIGHT + 40 * HOUR}, {"SpanEnd", MIDNIGHT + 40 * HOUR + 10'000}},
          "学习时段无效"},
