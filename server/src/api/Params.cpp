@@ -33,6 +33,23 @@ std::optional<std::int64_t> toInteger(const nlohmann::ordered_json& value) {
     return std::nullopt;
 }
 
+std::optional<double> toNumber(const nlohmann::ordered_json& value) {
+    if (value.is_number()) {
+        double number = value.get<double>();
+        return std::isfinite(number) ? std::optional(number) : std::nullopt;
+    }
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        double number = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (error == std::errc() && end == text.data() + text.size() && !text.empty() &&
+            std::isfinite(number)) {
+            return number;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 Params::Params(nlohmann::ordered_json values) : values_(std::move(values)) {}
@@ -68,6 +85,32 @@ std::string Params::text(std::string_view key) const {
         throw BadRequest(BAD_PARAMETER);
     }
     return value->get<std::string>();
+}
+
+double Params::number(std::string_view key) const {
+    const auto* value = find(key);
+    std::optional<double> number = value ? toNumber(*value) : std::nullopt;
+    if (!number) {
+        throw BadRequest(BAD_PARAMETER);
+    }
+    return *number;
+}
+
+std::vector<std::array<double, 2>> Params::numberPairs(std::string_view key) const {
+    const auto* value = find(key);
+    if (value == nullptr || !value->is_array()) {
+        throw BadRequest(BAD_PARAMETER);
+    }
+    std::vector<std::array<double, 2>> pairs;
+    for (const auto& item : *value) {
+        std::optional<double> first = item.is_array() && item.size() == 2 ? toNumber(item[0]) : std::nullopt;
+        std::optional<double> second = first ? toNumber(item[1]) : std::nullopt;
+        if (!second) {
+            throw BadRequest(BAD_PARAMETER);
+        }
+        pairs.push_back({*first, *second});
+    }
+    return pairs;
 }
 
 std::vector<std::int64_t> Params::integers(std::string_view key) const {

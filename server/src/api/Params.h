@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@ public:
     std::int64_t integer(std::string_view key) const;
     std::int64_t integerOr(std::string_view key, std::int64_t fallback) const;
     std::string text(std::string_view key) const;
+    // A number with or without a fraction.
+    double number(std::string_view key) const;
+    // A list of two-number lists ([[0, 12.5], [20, 31]]).
+    std::vector<std::array<double, 2>> numberPairs(std::string_view key) const;
     // One identifier, a list of them, or a comma-separated text of them.
     std::vector<std::int64_t> integers(std::string_view key) const;
 

@@ -6,6 +6,7 @@
 #include "api/CommonMethods.h"
 #include "api/CourseMethods.h"
 #include "api/NotebookMethods.h"
+#include "api/StudyMethods.h"
 #include "store/SettingKeys.h"
 #include "store/StoreLocation.h"
 
@@ -51,6 +52,7 @@ ServerApp::ServerApp(ServerConfig config)
     api::AccountMethods::addTo(methods_, context_);
     api::CourseMethods::addTo(methods_, context_);
     api::NotebookMethods::addTo(methods_, context_);
+    api::StudyMethods::addTo(methods_, context_);
     http::HttpServerOptions options;
     options.host = config_.host;
     options.port = config_.port;

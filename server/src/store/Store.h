@@ -14,6 +14,7 @@
 #include "store/LoginFailureRecord.h"
 #include "store/NotebookCourse.h"
 #include "store/NotebookRecord.h"
+#include "store/StudyRecords.h"
 #include "store/TokenRecord.h"
 #include "store/TopicRecord.h"
 #include "store/UserRecord.h"
@@ -31,12 +32,11 @@ namespace server::store {
 //   catalogue reads   catalogueVersion, courses, courseStudies, course, topics, topic, videos, examples,
 //                     exercise(s), challenge
 //   catalogue writes  add... (used by the seed), putStudy
+//   learning record   StudyRecords: the uploads and their sums
 //   notebook          notebook..., recordPractice
 //   transactions      inTransaction
-class Store {
+class Store : public StudyRecords {
 public:
-    virtual ~Store() = default;
-
     // Settings (key/value texts).
     virtual std::optional<std::string> setting(std::string_view key) = 0;
     virtual void putSetting(std::string_view key, std::string_view value) = 0;
@@ -93,6 +93,8 @@ public:
                                std::string_view high) = 0;
     virtual void setExercisePictures(std::int64_t exerciseId, std::string_view content,
                                      std::string_view result, std::string_view analysis) = 0;
+    // The figures a pupil brings from before the learning record (the seed's demo history); the
+    // recorded ones are added to them.
     virtual void putStudy(std::int64_t userId, std::int64_t topicId, std::int64_t seconds, int visits) = 0;
 
     // Notebook. Every read is scoped to its owner.

@@ -16,6 +16,8 @@ public:
 
     // Days since 1970-01-01 in local time.
     std::int64_t day(std::int64_t epochSeconds) const;
+    // The first second of a day: its local midnight, in seconds since 1970.
+    std::int64_t dayStart(std::int64_t day) const { return day * 86400 - offsetSeconds_; }
     // "2024-03-09"
     std::string dateText(std::int64_t epochSeconds) const;
     static std::string dayText(std::int64_t day);

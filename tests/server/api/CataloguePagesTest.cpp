@@ -147,5 +147,19 @@ TEST_F(CataloguePagesTest, EachPupilGetsTheirOwnFiguresInTheKeptPage) {
     EXPECT_EQ(answer(busy, 2, 5).text(), answer(std::nullopt, 2, 5).text());
 }
 
+TEST_F(CataloguePagesTest, RecordedFiguresAloneAreFilledInToo) {
+    std::int64_t pupil = store.addUser({0, "recorded", "hash", 0, 0, 0, "", false, 0}).value();
+    Answer guest = answer(std::nullopt);
+    // Two days of course 2 in its learning record, one of them a lesson attended.
+    other->addStudyDay(pupil, 2, 19786, 75'500);
+    other->addStudyDay(pupil, 2, 19787, 59'999);
+    Answer own = answer(pupil);
+    EXPECT_FALSE(own.kept);
+    EXPECT_EQ(own.text(), direct(pupil));
+    EXPECT_NE(own.text().find(R"("CourseStudyedTime":135,"PlanTime":)"), std::string::npos);
+    EXPECT_NE(own.text().find(R"("WatchTime":1,)"), std::string::npos);
+    EXPECT_EQ(answer(std::nullopt).kept, guest.kept);
+}
+
 }  // namespace
 }  // namespace server::testing

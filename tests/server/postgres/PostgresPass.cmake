@@ -10,7 +10,7 @@ set_tests_properties(server.postgres.stop PROPERTIES FIXTURES_CLEANUP postgres L
 
 gtest_discover_tests(orbilo_server_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
   TEST_PREFIX "postgres."
-  TEST_FILTER "AccountMethodsTest.*:AnswerBytesTest.*:CataloguePagesTest.*:ApiDispatchTest.*:CommonMethodsTest.*:CourseMethodsTest.*:NotebookMethodsTest.*:SignUpTest.*:Postgres*"
+  TEST_FILTER "AccountMethodsTest.*:AnswerBytesTest.*:CataloguePagesTest.*:ApiDispatchTest.*:CommonMethodsTest.*:CourseMethodsTest.*:NotebookMethodsTest.*:StudyMethodsTest.*:SignUpTest.*:Postgres*"
   PROPERTIES LABELS integration TIMEOUT 300 FIXTURES_REQUIRED postgres SKIP_RETURN_CODE 77
     ENVIRONMENT "ORBILO_TEST_POSTGRES=${ORBILO_PG_STATE}"
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <set>
@@ -220,6 +221,63 @@ TEST_F(PostgresServersTest, UploadsSpreadOverBothGiveTheRowsOfOneProcess) {
     EXPECT_EQ(found, expected);
     EXPECT_EQ(entries.size(), expected.size()) << "one row per question, as one process gives";
     EXPECT_EQ(store.notebookCount(pupil, std::nullopt), static_cast<int>(expected.size()));
+}
+
+TEST_F(PostgresServersTest, StudyRecordsSentToBothAtOnceAreAppliedOnceAndAddUp) {
+    ASSERT_GT(servers[0]->port() * servers[1]->port(), 0);
+    std::string tokens[2] = {login(0), login(1)};  // two machines of the pupil, one on each
+    ASSERT_FALSE(tokens[0].empty());
+    ASSERT_FALSE(tokens[1].empty());
+    auto topics = call(0, "Course/GetCourseTopic", {{"CourseId", 1}}, tokens[0])["Data"]["TopicInfoList"];
+    std::int64_t topic = topics[0]["TopicID"];
+    std::int64_t seeded = topics[0]["TopicStudiedTime"];
+    store::postgres::PostgresStore store(database.url());
+    std::int64_t video = store.videos(topic).at(0).id;
+    std::int64_t spanEnd = static_cast<std::int64_t>(std::time(nullptr)) * 1000;
+
+    // 80 records of 10 s, each sent to both servers by different clients at about the same time.
+    constexpr int RECORDS = 80;
+    std::atomic<int> next{0};
+    std::atomic<int> applied{0};
+    std::atomic<int> refused{0};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < 8; ++c) {
+        clients.emplace_back([&] {
+            for (int i = next++; i < 2 * RECORDS; i = next++) {
+                char id[33];
+                std::snprintf(id, sizeof id, "%032x", i / 2);
+                int server = i % 2;
+                auto answer = call(server, "Course/UploadStudyRecord",
+                                   {{"RecordID", id},
+                                    {"CourseID", 1},
+                                    {"TopicID", topic},
+                                    {"VideoID", std::to_string(video)},
+                                    {"PlayedSeconds", 10},
+                                    {"CoveredRanges", {{0, 10}}},
+                                    {"Position", 10},
+                                    {"SpanStart", spanEnd - 10'000},
+                                    {"SpanEnd", spanEnd}},
+                                   tokens[server]);
+                if (answer["State"] != 1) {
+                    ++refused;
+                } else if (answer["Data"]["Applied"] == true) {
+                    ++applied;
+                }
+            }
+        });
+    }
+    for (auto& client : clients) {
+        client.join();
+    }
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(applied, RECORDS);
+    std::int64_t pupil = store.userByName(PUPIL)->id;
+    EXPECT_EQ(store.videoStudy(pupil, video)->playedMs, RECORDS * 10'000);
+    EXPECT_EQ(store.videoStudy(pupil, video)->coveredMs, 10'000);
+    for (int server : {0, 1}) {
+        auto answer = call(server, "Course/GetCourseTopic", {{"CourseId", 1}}, tokens[server]);
+        EXPECT_EQ(answer["Data"]["TopicInfoList"][0]["TopicStudiedTime"], seeded + RECORDS * 10) << server;
+    }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace server::store::postgres {
 namespace {
 
 // Migration i takes the schema from version i to i + 1. Never edit a step that was released: add one.
-constexpr std::array<const char*, 2> MIGRATIONS = {R"SQL(
+constexpr std::array<const char*, 3> MIGRATIONS = {R"SQL(
 CREATE TABLE setting (
     key TEXT PRIMARY KEY,
     value TEXT NOT NULL
@@ -141,11 +141,62 @@ BEGIN
 END $$;
 CREATE TRIGGER course_changed AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON course
     FOR EACH STATEMENT EXECUTE FUNCTION bump_catalogue_version();
+)SQL",
+                                                   R"SQL(
+-- 3: the learning record. Every upload (its key makes a repeat add nothing) and the sums kept
+-- beside it in the same transaction: per video (played, covered ranges and their length, the
+-- position), per course and calendar day (played), and the pupil's last viewing. Times are
+-- milliseconds.
+CREATE TABLE study_record (
+    user_id BIGINT NOT NULL REFERENCES "user"(id) ON DELETE CASCADE,
+    record_id TEXT NOT NULL,
+    course_id BIGINT NOT NULL REFERENCES course(id) ON DELETE CASCADE,
+    topic_id BIGINT NOT NULL REFERENCES topic(id) ON DELETE CASCADE,
+    video_id BIGINT NOT NULL REFERENCES video(id) ON DELETE CASCADE,
+    played_ms BIGINT NOT NULL,
+    position_ms BIGINT NOT NULL,
+    span_start BIGINT NOT NULL,
+    span_end BIGINT NOT NULL,
+    received BIGINT NOT NULL,
+    PRIMARY KEY (user_id, record_id)
+);
+CREATE TABLE study_video (
+    user_id BIGINT NOT NULL REFERENCES "user"(id) ON DELETE CASCADE,
+    video_id BIGINT NOT NULL REFERENCES video(id) ON DELETE CASCADE,
+    played_ms BIGINT NOT NULL,
+    covered_ms BIGINT NOT NULL,
+    position_ms BIGINT NOT NULL,
+    seen_at BIGINT NOT NULL,
+    PRIMARY KEY (user_id, video_id)
+);
+CREATE TABLE study_range (
+    user_id BIGINT NOT NULL REFERENCES "user"(id) ON DELETE CASCADE,
+    video_id BIGINT NOT NULL REFERENCES video(id) ON DELETE CASCADE,
+    start_ms BIGINT NOT NULL,
+    end_ms BIGINT NOT NULL,
+    PRIMARY KEY (user_id, video_id, start_ms)
+);
+CREATE TABLE study_day (
+    user_id BIGINT NOT NULL REFERENCES "user"(id) ON DELETE CASCADE,
+    course_id BIGINT NOT NULL REFERENCES course(id) ON DELETE CASCADE,
+    day BIGINT NOT NULL,
+    played_ms BIGINT NOT NULL,
+    PRIMARY KEY (user_id, course_id, day)
+);
+CREATE TABLE last_viewing (
+    user_id BIGINT PRIMARY KEY REFERENCES "user"(id) ON DELETE CASCADE,
+    course_id BIGINT NOT NULL REFERENCES course(id) ON DELETE CASCADE,
+    topic_id BIGINT NOT NULL REFERENCES topic(id) ON DELETE CASCADE,
+    video_id BIGINT NOT NULL REFERENCES video(id) ON DELETE CASCADE,
+    position_ms BIGINT NOT NULL,
+    seen_at BIGINT NOT NULL
+);
 )SQL"};
 
-constexpr const char* TABLES[] = {"setting", "\"user\"", "token",    "login_failure",   "course",
-                                  "topic",   "video",    "exercise", "exercise_option", "example",
-                                  "study",   "notebook", nullptr};
+constexpr const char* TABLES[] = {
+    "setting",      "\"user\"",    "token",           "login_failure", "course",       "topic",
+    "video",        "exercise",    "exercise_option", "example",       "study",        "notebook",
+    "study_record", "study_video", "study_range",     "study_day",     "last_viewing", nullptr};
 
 // Any constant shared by every orbilo-server: the lock that serialises migrations.
 constexpr const char* MIGRATION_LOCK = "SELECT pg_advisory_xact_lock(7215004812)";

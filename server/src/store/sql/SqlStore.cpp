@@ -11,29 +11,50 @@ namespace {
 constexpr const char* USER_COLUMNS =
     "SELECT id, name, password_hash, sex, school_id, grade_id, photo, disabled, created FROM \"user\" ";
 
+// A pupil's figures are those brought from before the learning record (study, given by the seed)
+// plus the recorded ones: whole seconds of the played milliseconds (study_video per video,
+// study_day per course and day), and the lessons attended, a day on which 60 s or more of the
+// course were played (study::StudyRecorder::LESSON_MS).
+//
 // ?1 is the asking pupil (NULL for a guest, which matches no study row).
 constexpr const char* COURSE_COLUMNS = R"SQL(
 SELECT c.id, c.name, c.picture, c.version, c.grade, c.grade_name, c.subject, c.subject_name, c.teacher,
        c.semester, c.plan_time, c.star, c.position, c.total_time, c.topic_count,
        COALESCE((SELECT SUM(s.seconds) FROM study s JOIN topic t ON t.id = s.topic_id
-                 WHERE t.course_id = c.id AND s.user_id = CAST(?1 AS BIGINT)), 0),
+                 WHERE t.course_id = c.id AND s.user_id = CAST(?1 AS BIGINT)), 0)
+       + COALESCE((SELECT CAST(SUM(d.played_ms) AS BIGINT) FROM study_day d
+                   WHERE d.course_id = c.id AND d.user_id = CAST(?1 AS BIGINT)), 0) / 1000,
        COALESCE((SELECT SUM(s.visits) FROM study s JOIN topic t ON t.id = s.topic_id
                  WHERE t.course_id = c.id AND s.user_id = CAST(?1 AS BIGINT)), 0)
+       + (SELECT COUNT(*) FROM study_day d
+          WHERE d.course_id = c.id AND d.user_id = CAST(?1 AS BIGINT) AND d.played_ms >= 60000)
 FROM course c )SQL";
 
-constexpr const char* COURSE_PAGE = R"SQL(
+// The pupil's figures per course, for every course with any row of either kind.
+constexpr const char* COURSE_FIGURES = R"SQL(
 WITH studied AS (SELECT t.course_id, SUM(s.seconds) AS seconds, SUM(s.visits) AS visits
                  FROM study s JOIN topic t ON t.id = s.topic_id WHERE s.user_id = CAST(?1 AS BIGINT)
-                 GROUP BY t.course_id)
+                 GROUP BY t.course_id),
+recorded AS (SELECT course_id, CAST(SUM(played_ms) AS BIGINT) / 1000 AS seconds,
+                    SUM(CASE WHEN played_ms >= 60000 THEN 1 ELSE 0 END) AS visits
+             FROM study_day WHERE user_id = CAST(?1 AS BIGINT) GROUP BY course_id),
+figures AS (SELECT course_id, SUM(seconds) AS seconds, SUM(visits) AS visits
+            FROM (SELECT course_id, seconds, visits FROM studied
+                  UNION ALL SELECT course_id, seconds, visits FROM recorded) AS both_kinds
+            GROUP BY course_id) )SQL";
+
+constexpr const char* COURSE_PAGE = R"SQL(
 SELECT c.id, c.name, c.picture, c.version, c.grade, c.grade_name, c.subject, c.subject_name, c.teacher,
        c.semester, c.plan_time, c.star, c.position, c.total_time, c.topic_count,
-       COALESCE(studied.seconds, 0), COALESCE(studied.visits, 0)
-FROM course c LEFT JOIN studied ON studied.course_id = c.id
+       COALESCE(figures.seconds, 0), COALESCE(figures.visits, 0)
+FROM course c LEFT JOIN figures ON figures.course_id = c.id
 ORDER BY c.position, c.id LIMIT ?2 OFFSET ?3)SQL";
 
 constexpr const char* TOPIC_COLUMNS = R"SQL(
 SELECT t.id, t.course_id, t.name, t.position, t.total_time,
        COALESCE((SELECT s.seconds FROM study s WHERE s.topic_id = t.id AND s.user_id = CAST(?1 AS BIGINT)), 0)
+       + COALESCE((SELECT CAST(SUM(r.played_ms) AS BIGINT) FROM study_video r JOIN video v ON v.id = r.video_id
+                   WHERE v.topic_id = t.id AND r.user_id = CAST(?1 AS BIGINT)), 0) / 1000
 FROM topic t )SQL";
 
 constexpr const char* EXERCISE_COLUMNS =
@@ -262,13 +283,12 @@ std::int64_t SqlStore::catalogueVersion() {
 }
 
 std::vector<CourseRecord> SqlStore::courses(std::optional<std::int64_t> userId, int offset, int limit) {
-    return all(COURSE_PAGE, readCourse, userId, limit, offset);
+    return all(std::string(COURSE_FIGURES) + COURSE_PAGE, readCourse, userId, limit, offset);
 }
 
 std::vector<CourseStudy> SqlStore::courseStudies(std::int64_t userId) {
     return all(
-        "SELECT t.course_id, SUM(s.seconds), SUM(s.visits) FROM study s JOIN topic t ON t.id = s.topic_id "
-        "WHERE s.user_id = ?1 GROUP BY t.course_id",
+        std::string(COURSE_FIGURES) + "SELECT course_id, seconds, visits FROM figures",
         [](const SqlRow& row) {
             return CourseStudy{row.integer(0), row.integer(1), static_cast<int>(row.integer(2))};
         },

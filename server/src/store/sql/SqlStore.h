@@ -72,6 +72,19 @@ public:
     int dueCount(std::int64_t userId, std::int64_t day) override;
     std::vector<NotebookCourse> notebookCourses(std::int64_t userId) override;
 
+    // The learning record (SqlStudyRecords.cpp).
+    bool addStudyRecord(const StudyRecord& record) override;
+    std::vector<CoveredRange> coveredRanges(std::int64_t userId, std::int64_t videoId) override;
+    void putCoveredRanges(std::int64_t userId, std::int64_t videoId,
+                          const std::vector<CoveredRange>& ranges) override;
+    void addVideoStudy(std::int64_t userId, std::int64_t videoId, std::int64_t playedMs,
+                       std::int64_t coveredMs, std::int64_t positionMs, std::int64_t seenAt) override;
+    std::optional<VideoStudy> videoStudy(std::int64_t userId, std::int64_t videoId) override;
+    void addStudyDay(std::int64_t userId, std::int64_t courseId, std::int64_t day,
+                     std::int64_t playedMs) override;
+    void putLastViewing(std::int64_t userId, const LastViewing& viewing) override;
+    std::optional<LastViewing> lastViewing(std::int64_t userId) override;
+
 protected:
     // One statement, its values bound to ?1, ?2, ... in order: the number of rows it changed.
     virtual int execute(const std::string& sql, const SqlValues& values) = 0;

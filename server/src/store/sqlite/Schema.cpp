@@ -139,6 +139,57 @@ CREATE TRIGGER course_removed AFTER DELETE ON course
 BEGIN UPDATE catalogue_version SET version = version + 1; END;
 )SQL";
 
+// Version 3: the learning record. Every upload (its key makes a repeat add nothing) and the sums
+// kept beside it in the same transaction: per video (played, covered ranges and their length, the
+// position), per course and calendar day (played), and the pupil's last viewing. Times are
+// milliseconds.
+constexpr const char* STUDY_RECORD = R"SQL(
+CREATE TABLE study_record (
+    user_id INTEGER NOT NULL REFERENCES user(id) ON DELETE CASCADE,
+    record_id TEXT NOT NULL,
+    course_id INTEGER NOT NULL REFERENCES course(id) ON DELETE CASCADE,
+    topic_id INTEGER NOT NULL REFERENCES topic(id) ON DELETE CASCADE,
+    video_id INTEGER NOT NULL REFERENCES video(id) ON DELETE CASCADE,
+    played_ms INTEGER NOT NULL,
+    position_ms INTEGER NOT NULL,
+    span_start INTEGER NOT NULL,
+    span_end INTEGER NOT NULL,
+    received INTEGER NOT NULL,
+    PRIMARY KEY (user_id, record_id)
+);
+CREATE TABLE study_video (
+    user_id INTEGER NOT NULL REFERENCES user(id) ON DELETE CASCADE,
+    video_id INTEGER NOT NULL REFERENCES video(id) ON DELETE CASCADE,
+    played_ms INTEGER NOT NULL,
+    covered_ms INTEGER NOT NULL,
+    position_ms INTEGER NOT NULL,
+    seen_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, video_id)
+);
+CREATE TABLE study_range (
+    user_id INTEGER NOT NULL REFERENCES user(id) ON DELETE CASCADE,
+    video_id INTEGER NOT NULL REFERENCES video(id) ON DELETE CASCADE,
+    start_ms INTEGER NOT NULL,
+    end_ms INTEGER NOT NULL,
+    PRIMARY KEY (user_id, video_id, start_ms)
+);
+CREATE TABLE study_day (
+    user_id INTEGER NOT NULL REFERENCES user(id) ON DELETE CASCADE,
+    course_id INTEGER NOT NULL REFERENCES course(id) ON DELETE CASCADE,
+    day INTEGER NOT NULL,
+    played_ms INTEGER NOT NULL,
+    PRIMARY KEY (user_id, course_id, day)
+);
+CREATE TABLE last_viewing (
+    user_id INTEGER PRIMARY KEY REFERENCES user(id) ON DELETE CASCADE,
+    course_id INTEGER NOT NULL REFERENCES course(id) ON DELETE CASCADE,
+    topic_id INTEGER NOT NULL REFERENCES topic(id) ON DELETE CASCADE,
+    video_id INTEGER NOT NULL REFERENCES video(id) ON DELETE CASCADE,
+    position_ms INTEGER NOT NULL,
+    seen_at INTEGER NOT NULL
+);
+)SQL";
+
 }  // namespace
 
 void Schema::apply(Database& db) {
@@ -163,6 +214,9 @@ void Schema::apply(Database& db) {
         }
         if (version < 2) {
             db.execute(CATALOGUE_VERSION);
+        }
+        if (version < 3) {
+            db.execute(STUDY_RECORD);
         }
         db.execute("PRAGMA user_version = " + std::to_string(VERSION));
     });

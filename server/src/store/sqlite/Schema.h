@@ -8,7 +8,7 @@ namespace server::store::sqlite {
 // one of a later version.
 class Schema {
 public:
-    static constexpr int VERSION = 2;
+    static constexpr int VERSION = 3;
     static void apply(Database& db);
 };
 
