@@ -8,10 +8,11 @@ int main(int argc, char** argv) {
     using server::cli::Arguments;
     using server::cli::Commands;
     try {
-        Arguments arguments(argc, argv, {"serve", "seed", "keygen", "sign-release", "setting", "migrate", "help"},
+        Arguments arguments(argc, argv,
+                            {"serve", "seed", "keygen", "sign-release", "setting", "migrate", "help"},
                             {"port", "data", "public-url", "host", "threads", "utc-offset", "demo-name",
                              "demo-password", "font", "workers", "key", "public", "dir", "database", "from"},
-                            {"quiet", "help"});
+                            {"quiet", "help", "test-clock"});
         const std::string& command = arguments.command();
         if (command == "help" || arguments.flag("help")) {
             Commands::usage();

@@ -6,14 +6,9 @@
 
 namespace server::api {
 
-namespace {
-
-// Empty before the first practice.
-std::string practiceTime(const store::NotebookRecord& entry, const util::Calendar& calendar) {
+std::string Answers::practiceTime(const store::NotebookRecord& entry, const util::Calendar& calendar) {
     return entry.lastPractice ? calendar.dateTimeText(*entry.lastPractice) : std::string();
 }
-
-}  // namespace
 
 std::int64_t Answers::seconds(double length) {
     return static_cast<std::int64_t>(std::llround(length));

@@ -39,6 +39,8 @@ public:
 
     // "Course / Unit / Lesson": the course name and the topic's folders.
     static std::string questionPath(const std::string& courseName, const std::string& topicName);
+    // When the entry was last practised ("2024-03-06 09:00"); empty before the first practice.
+    static std::string practiceTime(const store::NotebookRecord& entry, const util::Calendar& calendar);
     // Whole seconds of a length in seconds.
     static std::int64_t seconds(double length);
 

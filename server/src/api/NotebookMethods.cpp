@@ -59,9 +59,8 @@ void NotebookMethods::addTo(MethodTable& table, ApiContext& context) {
     table.add("Course/GetPracticeErrorQuestion", [&context](ApiCall& call, MethodAnswer& answer) {
         std::int64_t user = call.requireUser();
         Paging paging = Paging::from(call.params(), Paging::LARGEST_PAGE);
-        std::int64_t today = context.notebook.today();
-        auto entries = context.store.dueNotebook(user, today, paging.offset(), paging.size);
-        entryPage(answer.data(), entries, context.store.dueCount(user, today), context);
+        auto due = context.notebook.due(user, paging.offset(), paging.size);
+        entryPage(answer.data(), due.entries, due.totalCount, context);
     });
 
     table.add("Course/GetErrorQuestionDetail", [&context](ApiCall& call, MethodAnswer& answer) {

@@ -6,7 +6,9 @@
 #include "api/CommonMethods.h"
 #include "api/CourseMethods.h"
 #include "api/NotebookMethods.h"
+#include "api/PracticeResultMethod.h"
 #include "api/StudyMethods.h"
+#include "app/SettingOffsetClock.h"
 #include "store/SettingKeys.h"
 #include "store/StoreLocation.h"
 
@@ -26,6 +28,10 @@ std::int64_t tokenLifetime(store::Store& store) {
     return days * 86400;
 }
 
+const util::Clock& baseClock(const ServerConfig& config, const util::Clock& system) {
+    return config.clock != nullptr ? *config.clock : system;
+}
+
 std::filesystem::path prepared(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     return folder;
@@ -36,10 +42,13 @@ std::filesystem::path prepared(const std::filesystem::path& folder) {
 ServerApp::ServerApp(ServerConfig config)
     : config_(std::move(config)),
       folder_(prepared(config_.dataFolder)),
-      clock_(config_.clock != nullptr ? *config_.clock : systemClock_),
       log_(config_.log),
       calendar_(config_.utcOffsetMinutes),
       store_(store::StoreLocation(config_.database, folder_.database()).open()),
+      testClock_(config_.testClock
+                     ? std::make_unique<SettingOffsetClock>(baseClock(config_, systemClock_), *store_)
+                     : nullptr),
+      clock_(testClock_ ? *testClock_ : baseClock(config_, systemClock_)),
       hasher_(config_.passwordStrength),
       tokens_(*store_, clock_, tokenLifetime(*store_)),
       accounts_(*store_, clock_, hasher_, tokens_),
@@ -53,6 +62,7 @@ ServerApp::ServerApp(ServerConfig config)
     api::CourseMethods::addTo(methods_, context_);
     api::NotebookMethods::addTo(methods_, context_);
     api::StudyMethods::addTo(methods_, context_);
+    api::PracticeResultMethod::addTo(methods_, context_);
     http::HttpServerOptions options;
     options.host = config_.host;
     options.port = config_.port;

@@ -41,10 +41,11 @@ private:
     ServerConfig config_;
     DataFolder folder_;
     util::SystemClock systemClock_;
-    const util::Clock& clock_;
     util::Log log_;
     util::Calendar calendar_;
     std::unique_ptr<store::Store> store_;
+    std::unique_ptr<util::Clock> testClock_;
+    const util::Clock& clock_;
     auth::PasswordHasher hasher_;
     auth::TokenIssuer tokens_;
     auth::Accounts accounts_;

@@ -22,7 +22,9 @@ struct ServerConfig {
     int utcOffsetMinutes = 0;
     auth::PasswordHasher::Strength passwordStrength = auth::PasswordHasher::Strength::interactive();
     const util::Clock* clock = nullptr;  // nullptr: the system clock
-    std::ostream* log = nullptr;         // nullptr: no log
+    // The clock moved by the setting clock.offset (end-to-end tests only; SettingOffsetClock).
+    bool testClock = false;
+    std::ostream* log = nullptr;  // nullptr: no log
 };
 
 }  // namespace server::app

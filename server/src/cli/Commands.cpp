@@ -58,6 +58,7 @@ void Commands::usage() {
   orbilo-server [--port P] [--data DIR] [--public-url URL] [--host H] [--threads N] [--utc-offset MIN] [--quiet]
       Serves /api/, /media/ and /releases/. Defaults: port 8080, DIR $XDG_DATA_HOME/orbilo-server,
       URL http://127.0.0.1:P, host 127.0.0.1, 32 threads, the machine's time zone. Stops on SIGTERM.
+      --test-clock (end-to-end tests only): the clock runs the setting clock.offset seconds ahead.
   orbilo-server seed [--data DIR] [--demo-name NAME] [--demo-password PASSWORD] [--font FILE] [--workers N]
       Builds a fresh database and the demo media (replacing earlier data). The demo pupil is
       $ORBILO_DEMO_NAME / $ORBILO_DEMO_PASSWORD, default "demo" / "orbilo123".
@@ -65,7 +66,8 @@ void Commands::usage() {
       Copies the SQLite database of the data folder DIR, with its ids, into an empty PostgreSQL
       database. Media stay in DIR/media (or wherever --public-url points).
   orbilo-server setting [--data DIR] KEY [VALUE]
-      Shows or sets a setting: release.version, release.url, token.days.
+      Shows or sets a setting: release.version, release.url, token.days, notebook.retention,
+      notebook.daily-cap, notebook.longest-interval (and clock.offset, read only with --test-clock).
   orbilo-server keygen --key FILE [--public FILE.pub]
       Writes a new Ed25519 key pair for signing releases (keep FILE outside the repository).
   orbilo-server sign-release --key FILE --dir DIR
@@ -84,13 +86,15 @@ int Commands::serve(const Arguments& arguments) {
     config.threads = static_cast<std::size_t>(std::max(1, arguments.integerOr("threads", 32)));
     config.utcOffsetMinutes = utcOffset(arguments);
     config.log = arguments.flag("quiet") ? nullptr : &std::cerr;
+    config.testClock = arguments.flag("test-clock");
     util::Log notices(&std::cerr);
 
     app::ServerApp server(config);
     int port = server.bind();
-    notices.line("orbilo-server listening on " + config.host + ":" + std::to_string(port) +
-                 ", public address " + server.publicUrl() + ", data in " + config.dataFolder.string() + ", database " +
-                 store::StoreLocation(config.database, app::DataFolder(config.dataFolder).database()).description());
+    notices.line(
+        "orbilo-server listening on " + config.host + ":" + std::to_string(port) + ", public address " +
+        server.publicUrl() + ", data in " + config.dataFolder.string() + ", database " +
+        store::StoreLocation(config.database, app::DataFolder(config.dataFolder).database()).description());
     std::thread watcher([&] {
         if (signals.wait() != 0) {
             notices.line("stopping");

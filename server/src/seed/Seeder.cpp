@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "notebook/MemoryCurve.h"
+#include "notebook/RevisionScheduler.h"
 #include "seed/LessonScript.h"
 #include "seed/PictureLayout.h"
 
@@ -187,7 +188,8 @@ void Seeder::seedPupil(const Catalogue::Pupil& pupil, const Seeded& seeded, Resu
         entry.exerciseId =
             topicOf(plan.course, plan.topic).questions.at(static_cast<std::size_t>(plan.question));
         entry.created = now - std::int64_t{plan.createdDaysAgo} * 86400;
-        // Replay the history through the memory curve, so the seeded schedule is one it could reach.
+        // Replay the history through the fixed curve of before, so the seeded schedule is one it could
+        // have reached.
         notebook::MemoryCurve::Schedule schedule = notebook::MemoryCurve::start(calendar_.day(entry.created));
         for (int daysAgo : plan.practisedDaysAgo) {
             std::int64_t time = now - std::int64_t{daysAgo} * 86400;
@@ -196,8 +198,14 @@ void Seeder::seedPupil(const Catalogue::Pupil& pupil, const Seeded& seeded, Resu
             entry.lastPractice = time;
             entry.lastPracticeDay = calendar_.day(time);
         }
+        // Then on to the memory model as the schema's migration moves an entry of the fixed curve.
+        notebook::RevisionState state =
+            notebook::RevisionScheduler(clock_, calendar_).fromOldCurve(schedule.stage, schedule.dueDay);
         entry.stage = schedule.stage;
-        entry.dueDay = schedule.dueDay;
+        entry.dueDay = state.dueDay;
+        entry.stability = state.memory.stability;
+        entry.difficulty = state.memory.difficulty;
+        entry.lastReviewDay = state.lastReviewDay;
         store_.addNotebookEntry(entry);
         ++result.notebookEntries;
     }

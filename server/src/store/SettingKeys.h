@@ -13,6 +13,13 @@ struct SettingKeys {
     static constexpr std::string_view RELEASE_URL = "release.url";
     // Days an access token stays valid.
     static constexpr std::string_view TOKEN_DAYS = "token.days";
+    // The notebook's revision schedule: the recall aimed at on the due day (0.9), the most entries
+    // of a day's due list (15; 0: no cap), the longest interval in days (365).
+    static constexpr std::string_view NOTEBOOK_RETENTION = "notebook.retention";
+    static constexpr std::string_view NOTEBOOK_DAILY_CAP = "notebook.daily-cap";
+    static constexpr std::string_view NOTEBOOK_LONGEST_INTERVAL = "notebook.longest-interval";
+    // Seconds added to the machine's clock, read only by a server started with --test-clock.
+    static constexpr std::string_view CLOCK_OFFSET = "clock.offset";
 };
 
 }  // namespace server::store

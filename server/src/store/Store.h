@@ -14,6 +14,8 @@
 #include "store/LoginFailureRecord.h"
 #include "store/NotebookCourse.h"
 #include "store/NotebookRecord.h"
+#include "store/NotebookReview.h"
+#include "store/NotebookSchedule.h"
 #include "store/StudyRecords.h"
 #include "store/TokenRecord.h"
 #include "store/TopicRecord.h"
@@ -33,7 +35,8 @@ namespace server::store {
 //                     exercise(s), challenge
 //   catalogue writes  add... (used by the seed), putStudy
 //   learning record   StudyRecords: the uploads and their sums
-//   notebook          notebook..., recordPractice
+//   notebook          notebook..., countPractice, scheduleNotebookEntry, postponeNotebookEntry
+//   review log        addNotebookReview, notebookReview(s)
 //   transactions      inTransaction
 class Store : public StudyRecords {
 public:
@@ -101,11 +104,17 @@ public:
     virtual std::optional<NotebookRecord> notebookEntry(std::int64_t userId, std::int64_t entryId) = 0;
     virtual std::optional<NotebookRecord> notebookEntryFor(std::int64_t userId, std::int64_t exerciseId) = 0;
     virtual std::int64_t addNotebookEntry(const NotebookRecord& entry) = 0;
-    // Back to the first step of the schedule after the question was answered wrongly again.
-    virtual void restartNotebookEntry(std::int64_t entryId, int stage, std::int64_t dueDay) = 0;
+    // The entry's memory and due day after a result.
+    virtual void scheduleNotebookEntry(std::int64_t userId, std::int64_t entryId,
+                                       const NotebookSchedule& schedule) = 0;
     // Counts one practice unless one was already counted on that day; false when it was.
-    virtual bool recordPractice(std::int64_t userId, std::int64_t entryId, std::int64_t time,
-                                std::int64_t day, int stage, std::int64_t dueDay) = 0;
+    virtual bool countPractice(std::int64_t userId, std::int64_t entryId, std::int64_t time,
+                               std::int64_t day) = 0;
+    // Moves the entry's due day from fromDay to toDay; false when it was not due on fromDay (any more).
+    virtual bool postponeNotebookEntry(std::int64_t userId, std::int64_t entryId, std::int64_t fromDay,
+                                       std::int64_t toDay) = 0;
+    // The due day of every entry of the pupil.
+    virtual std::vector<NotebookDueDay> notebookDueDays(std::int64_t userId) = 0;
     // Newest first; courseId nothing means every course.
     virtual std::vector<NotebookRecord> notebook(std::int64_t userId, std::optional<std::int64_t> courseId,
                                                  int offset, int limit) = 0;
@@ -115,6 +124,13 @@ public:
                                                     int limit) = 0;
     virtual int dueCount(std::int64_t userId, std::int64_t day) = 0;
     virtual std::vector<NotebookCourse> notebookCourses(std::int64_t userId) = 0;
+
+    // Review log. A line with an upload id the pupil used before is not added: nothing, then.
+    virtual std::optional<std::int64_t> addNotebookReview(const NotebookReview& review) = 0;
+    // The line of the pupil's upload with that id.
+    virtual std::optional<NotebookReview> notebookReview(std::int64_t userId, std::string_view uploadId) = 0;
+    // The entry's log, oldest first.
+    virtual std::vector<NotebookReview> notebookReviews(std::int64_t userId, std::int64_t entryId) = 0;
 
     // Runs work as one transaction on the calling thread: all of its writes or none. Nested calls
     // join the outer transaction.

@@ -209,6 +209,15 @@ TEST_F(AnswerBytesTest, EveryMethodAnswersTheSameTextAsBefore) {
         record("GET", "Course/GetErrorQuestionDetail?errorId=" + std::to_string(entry), "");
     }
     post("Course/GetPracticeErrorQuestion", {{"PageNumber", 1}, {"PageSize", 1000}});
+    // Results of revising: each kind, one sent twice, one refused.
+    for (int entry = 1; entry <= static_cast<int>(questions.size()); ++entry) {
+        post("Course/UploadPracticeResult",
+             {{"ErrorId", entry}, {"Result", entry % 3}, {"UploadId", "u\"" + std::to_string(entry)}});
+    }
+    post("Course/UploadPracticeResult", {{"ErrorId", 1}, {"Result", 1}, {"UploadId", "u\"1"}});
+    post("Course/UploadPracticeResult", {{"ErrorId", 1}, {"Result", 5}, {"UploadId", "u9"}});
+    post("Course/UploadPracticeResult", {{"ErrorId", 1}, {"Result", 1}, {"UploadId", "u9"}}, false);
+    post("Course/GetPracticeErrorQuestion", {{"PageNumber", 1}, {"PageSize", 1000}});
 
     // What every method shares: refusals of malformed requests and unknown methods.
     record("POST", "Course/GetCourse", "{\"PageNumber\":");

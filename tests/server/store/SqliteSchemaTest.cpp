@@ -27,7 +27,7 @@ protected:
     ~SqliteSchemaTest() override { std::filesystem::remove_all(folder); }
 
     // A database as the second version made it, with a course, a topic and a video, and a pupil's
-    // seeded study of the topic: the tables without the learning record.
+    // seeded study of the topic: the tables without the learning record and the notebook's review log.
     void makeSecondVersion() {
         {
             store::sqlite::SqliteStore store(file);
@@ -43,7 +43,10 @@ protected:
         store::sqlite::Database db(file);
         db.execute(
             "DROP TABLE study_record; DROP TABLE study_video; DROP TABLE study_range; DROP TABLE study_day; "
-            "DROP TABLE last_viewing; PRAGMA user_version = 2");
+            "DROP TABLE last_viewing; DROP TABLE notebook_review; ALTER TABLE notebook DROP COLUMN "
+            "stability; "
+            "ALTER TABLE notebook DROP COLUMN difficulty; ALTER TABLE notebook DROP COLUMN last_review_day; "
+            "PRAGMA user_version = 2");
     }
     // The first version: without the catalogue version either.
     void makeFirstVersion() {

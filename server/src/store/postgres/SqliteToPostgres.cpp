@@ -15,7 +15,7 @@ namespace server::store::postgres {
 
 namespace {
 
-enum class Kind { Integer, Real, Text, NullableInteger };
+enum class Kind { Integer, Real, Text, NullableInteger, NullableText };
 
 struct Column {
     const char* name;
@@ -132,7 +132,22 @@ const std::vector<Table>& tables() {
           {"due_day", K::Integer},
           {"practice_count", K::Integer},
           {"last_practice", K::NullableInteger},
-          {"last_practice_day", K::NullableInteger}},
+          {"last_practice_day", K::NullableInteger},
+          {"stability", K::Real},
+          {"difficulty", K::Real},
+          {"last_review_day", K::Integer}},
+         true},
+        {"notebook_review",
+         "notebook_review",
+         {{"id", K::Integer},
+          {"entry_id", K::Integer},
+          {"user_id", K::Integer},
+          {"time", K::Integer},
+          {"kind", K::Text},
+          {"result", K::NullableInteger},
+          {"upload_id", K::NullableText},
+          {"from_day", K::NullableInteger},
+          {"to_day", K::NullableInteger}},
          true},
         {"study_record",
          "study_record",
@@ -207,6 +222,13 @@ std::vector<std::optional<std::string>> readRow(const sqlite::Statement& row, co
                 break;
             case Kind::Text:
                 values.emplace_back(row.text(column));
+                break;
+            case Kind::NullableText:
+                if (row.isNull(column)) {
+                    values.emplace_back(std::nullopt);
+                } else {
+                    values.emplace_back(row.text(column));
+                }
                 break;
         }
     }

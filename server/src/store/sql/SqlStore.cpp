@@ -1,5 +1,7 @@
 #include "store/sql/SqlStore.h"
 
+#include "store/sql/SqlStoreQueries.h"
+
 namespace server::store::sql {
 
 namespace {
@@ -63,7 +65,8 @@ constexpr const char* EXERCISE_COLUMNS =
 
 constexpr const char* NOTEBOOK_COLUMNS = R"SQL(
 SELECT n.id, n.user_id, n.exercise_id, n.created, n.stage, n.due_day, n.practice_count, n.last_practice,
-       n.last_practice_day, e.course_id, c.name, e.topic_id, t.name, e.content
+       n.last_practice_day, e.course_id, c.name, e.topic_id, t.name, e.content, n.stability, n.difficulty,
+       n.last_review_day
 FROM notebook n
 JOIN exercise e ON e.id = n.exercise_id
 JOIN course c ON c.id = e.course_id
@@ -150,6 +153,9 @@ NotebookRecord readNotebook(const SqlRow& row) {
     entry.topicId = row.integer(11);
     entry.topicName = row.text(12);
     entry.questionContent = row.text(13);
+    entry.stability = row.real(14);
+    entry.difficulty = row.real(15);
+    entry.lastReviewDay = row.integer(16);
     return entry;
 }
 
@@ -158,38 +164,6 @@ int readCount(const SqlRow& row) {
 }
 
 }  // namespace
-
-template <typename... Values>
-int SqlStore::change(const std::string& sql, const Values&... values) {
-    return execute(sql, SqlValue::list(values...));
-}
-
-template <typename... Values>
-std::optional<std::int64_t> SqlStore::insert(const std::string& sql, const Values&... values) {
-    std::optional<std::int64_t> id;
-    select(sql, SqlValue::list(values...), [&](const SqlRow& row) { id = row.integer(0); });
-    return id;
-}
-
-template <typename Read, typename... Values>
-std::optional<std::invoke_result_t<Read, const SqlRow&>> SqlStore::first(const std::string& sql, Read read,
-                                                                         const Values&... values) {
-    std::optional<std::invoke_result_t<Read, const SqlRow&>> record;
-    select(sql, SqlValue::list(values...), [&](const SqlRow& row) {
-        if (!record) {
-            record = read(row);
-        }
-    });
-    return record;
-}
-
-template <typename Read, typename... Values>
-std::vector<std::invoke_result_t<Read, const SqlRow&>> SqlStore::all(const std::string& sql, Read read,
-                                                                     const Values&... values) {
-    std::vector<std::invoke_result_t<Read, const SqlRow&>> records;
-    select(sql, SqlValue::list(values...), [&](const SqlRow& row) { records.push_back(read(row)); });
-    return records;
-}
 
 // Settings.
 
@@ -481,24 +455,12 @@ std::optional<NotebookRecord> SqlStore::notebookEntryFor(std::int64_t userId, st
 std::int64_t SqlStore::addNotebookEntry(const NotebookRecord& entry) {
     return insert(
                "INSERT INTO notebook(user_id, exercise_id, created, stage, due_day, practice_count, "
-               "last_practice, last_practice_day) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) RETURNING id",
+               "last_practice, last_practice_day, stability, difficulty, last_review_day) "
+               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) RETURNING id",
                entry.userId, entry.exerciseId, entry.created, entry.stage, entry.dueDay, entry.practiceCount,
-               entry.lastPractice, entry.lastPracticeDay)
+               entry.lastPractice, entry.lastPracticeDay, entry.stability, entry.difficulty,
+               entry.lastReviewDay)
         .value();
-}
-
-void SqlStore::restartNotebookEntry(std::int64_t entryId, int stage, std::int64_t dueDay) {
-    change("UPDATE notebook SET stage = ?2, due_day = ?3 WHERE id = ?1", entryId, stage, dueDay);
-}
-
-bool SqlStore::recordPractice(std::int64_t userId, std::int64_t entryId, std::int64_t time, std::int64_t day,
-                              int stage, std::int64_t dueDay) {
-    // The row lock makes a second request of the same day see the first one's day and count nothing.
-    return change(
-               "UPDATE notebook SET stage = ?4, due_day = ?5, practice_count = practice_count + 1, "
-               "last_practice = ?3, last_practice_day = ?6 "
-               "WHERE id = ?2 AND user_id = ?1 AND (last_practice_day IS NULL OR last_practice_day <> ?6)",
-               userId, entryId, time, stage, dueDay, day) > 0;
 }
 
 std::vector<NotebookRecord> SqlStore::notebook(std::int64_t userId, std::optional<std::int64_t> courseId,

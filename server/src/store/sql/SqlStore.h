@@ -61,9 +61,13 @@ public:
     std::optional<NotebookRecord> notebookEntry(std::int64_t userId, std::int64_t entryId) override;
     std::optional<NotebookRecord> notebookEntryFor(std::int64_t userId, std::int64_t exerciseId) override;
     std::int64_t addNotebookEntry(const NotebookRecord& entry) override;
-    void restartNotebookEntry(std::int64_t entryId, int stage, std::int64_t dueDay) override;
-    bool recordPractice(std::int64_t userId, std::int64_t entryId, std::int64_t time, std::int64_t day,
-                        int stage, std::int64_t dueDay) override;
+    void scheduleNotebookEntry(std::int64_t userId, std::int64_t entryId,
+                               const NotebookSchedule& schedule) override;
+    bool countPractice(std::int64_t userId, std::int64_t entryId, std::int64_t time,
+                       std::int64_t day) override;
+    bool postponeNotebookEntry(std::int64_t userId, std::int64_t entryId, std::int64_t fromDay,
+                               std::int64_t toDay) override;
+    std::vector<NotebookDueDay> notebookDueDays(std::int64_t userId) override;
     std::vector<NotebookRecord> notebook(std::int64_t userId, std::optional<std::int64_t> courseId,
                                          int offset, int limit) override;
     int notebookCount(std::int64_t userId, std::optional<std::int64_t> courseId) override;
@@ -84,6 +88,9 @@ public:
                      std::int64_t playedMs) override;
     void putLastViewing(std::int64_t userId, const LastViewing& viewing) override;
     std::optional<LastViewing> lastViewing(std::int64_t userId) override;
+    std::optional<std::int64_t> addNotebookReview(const NotebookReview& review) override;
+    std::optional<NotebookReview> notebookReview(std::int64_t userId, std::string_view uploadId) override;
+    std::vector<NotebookReview> notebookReviews(std::int64_t userId, std::int64_t entryId) override;
 
 protected:
     // One statement, its values bound to ?1, ?2, ... in order: the number of rows it changed.

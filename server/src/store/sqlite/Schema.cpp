@@ -190,6 +190,34 @@ CREATE TABLE last_viewing (
 );
 )SQL";
 
+// Version 4: the memory model's state of every entry and the review log. The entries of the fixed
+// curve of gaps 1, 2, 4, 7, 15 and 30 days move over at their step (notebook::RevisionScheduler::
+// fromOldCurve): the stability is the step's gap, the difficulty that of the wrong answer that added
+// them (7.1949), and the answer the interval counts from lies that gap before the due day, which
+// stays as it was.
+constexpr const char* REVIEW_LOG = R"SQL(
+ALTER TABLE notebook ADD COLUMN stability REAL NOT NULL DEFAULT 0;
+ALTER TABLE notebook ADD COLUMN difficulty REAL NOT NULL DEFAULT 0;
+ALTER TABLE notebook ADD COLUMN last_review_day INTEGER NOT NULL DEFAULT 0;
+UPDATE notebook SET difficulty = 7.1949, stability = CASE
+    WHEN stage <= 0 THEN 1 WHEN stage = 1 THEN 2 WHEN stage = 2 THEN 4
+    WHEN stage = 3 THEN 7 WHEN stage = 4 THEN 15 ELSE 30 END;
+UPDATE notebook SET last_review_day = due_day - CAST(stability AS INTEGER);
+CREATE TABLE notebook_review (
+    id INTEGER PRIMARY KEY,
+    entry_id INTEGER NOT NULL REFERENCES notebook(id) ON DELETE CASCADE,
+    user_id INTEGER NOT NULL REFERENCES user(id) ON DELETE CASCADE,
+    time INTEGER NOT NULL,
+    kind TEXT NOT NULL,
+    result INTEGER,
+    upload_id TEXT,
+    from_day INTEGER,
+    to_day INTEGER
+);
+CREATE UNIQUE INDEX notebook_review_upload ON notebook_review(user_id, upload_id);
+CREATE INDEX notebook_review_entry ON notebook_review(entry_id, time);
+)SQL";
+
 }  // namespace
 
 void Schema::apply(Database& db) {
@@ -217,6 +245,9 @@ void Schema::apply(Database& db) {
         }
         if (version < 3) {
             db.execute(STUDY_RECORD);
+        }
+        if (version < 4) {
+            db.execute(REVIEW_LOG);
         }
         db.execute("PRAGMA user_version = " + std::to_string(VERSION));
     });

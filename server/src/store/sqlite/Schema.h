@@ -8,7 +8,7 @@ namespace server::store::sqlite {
 // one of a later version.
 class Schema {
 public:
-    static constexpr int VERSION = 3;
+    static constexpr int VERSION = 4;
     static void apply(Database& db);
 };
 
