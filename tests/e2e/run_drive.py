@@ -14,6 +14,9 @@ may carry directives for this runner:
     # e2e: stored GLOB                                   the storage folder must hold a file like GLOB
     # e2e: then SCRIPT                                   then run SCRIPT (beside this one) on the same
     #                                                    storage and server, with its own SCRIPT.expect
+    # e2e: server-options ARGS                           more options for orbilo-server (--test-clock)
+    # e2e: then-setting KEY VALUE                        before SCRIPT of "then", set the running
+    #                                                    server's setting (orbilo-server setting)
 
 An optional NAME.expect file lists lines that standard output must contain, in
 that order (other lines may come between); "*" in an expected line stands for
@@ -21,7 +24,9 @@ any text. The script runs in its own work folder (screenshots land there), with
 a fresh storage folder and the repository as the application directory (with
 "uis", one made of the repository's descriptor and assets and those templates). With
 "server", a copy of the seeded data folder is served on a free port of
-127.0.0.1 and handed to the driver with --api. The server's log is kept as
+127.0.0.1 and handed to the driver with --api. A server started with --test-clock
+reads the setting clock.offset at every look at its clock, so "then-setting
+clock.offset 86400" makes the script of "then" run on the server's next day. The server's log is kept as
 server.log in the work folder; the run fails when the server does not end with
 status 0 on SIGTERM (a crash, a sanitizer's exit status, a hang at exit) or its
 log holds a sanitizer report, and the end of the log is shown then. With
@@ -53,7 +58,8 @@ LOG_TAIL_LINES = 80
 
 def read_directives(script):
     directives = {"options": [], "server": False, "status": 0, "stderr-has": [], "png": [], "uis": None,
-                  "stop-server-on": None, "stored": [], "then": None}
+                  "stop-server-on": None, "stored": [], "then": None, "server-options": [],
+                  "then-settings": []}
     with open(script, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             m = DIRECTIVE.match(line)
@@ -74,6 +80,10 @@ def read_directives(script):
                 directives["stop-server-on"] = value
             elif key == "stored":
                 directives["stored"].append(value)
+            elif key == "server-options":
+                directives["server-options"] += shlex.split(value)
+            elif key == "then-setting":
+                directives["then-settings"].append(shlex.split(value))
             elif key == "then":
                 directives["then"] = os.path.join(os.path.dirname(os.path.abspath(script)), value)
             else:
@@ -111,8 +121,9 @@ def make_app_folder(source, uis, folder):
 class Server:
     """orbilo-server on a free port over a copy of the seeded data folder."""
 
-    def __init__(self, binary, seeded, scratch, log_path):
-        data = os.path.join(scratch, "server-data")
+    def __init__(self, binary, seeded, scratch, log_path, options=()):
+        self.binary = binary
+        data = self.data = os.path.join(scratch, "server-data")
         os.makedirs(data)
         if not os.path.exists(os.path.join(seeded, "orbilo.db")):
             raise RuntimeError(f"no seeded data in {seeded} (the e2e.seed test makes it)")
@@ -126,7 +137,7 @@ class Server:
         self.stopped = False
         self.problem = None
         self.log = open(log_path, "w+", encoding="utf-8")
-        self.process = subprocess.Popen([binary, "--port", "0", "--data", data],
+        self.process = subprocess.Popen([binary, "--port", "0", "--data", data, *options],
                                         stdout=self.log, stderr=self.log)
         self.port = self._port()
 
@@ -142,6 +153,11 @@ class Server:
             time.sleep(0.05)
         self.stop()
         raise RuntimeError("orbilo-server did not start")
+
+    def set(self, key, value):
+        """Changes a setting of the running server's database (read at its next use)."""
+        subprocess.run([self.binary, "setting", "--data", self.data, key, value], check=True,
+                       capture_output=True, timeout=30)
 
     def stop(self):
         """Ends the server (once, from either thread); what went wrong with it, or None."""
@@ -213,7 +229,8 @@ def main():
             if directives["server"]:
                 if not args.server or not args.seeded:
                     sys.exit("this script needs the server: --server and --seeded")
-                server = Server(args.server, args.seeded, scratch, os.path.join(args.work, "server.log"))
+                server = Server(args.server, args.seeded, scratch, os.path.join(args.work, "server.log"),
+                                directives["server-options"])
                 command += ["--api", f"http://127.0.0.1:{server.port}/api/"]
             command.append(script)
             env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
@@ -244,6 +261,10 @@ def main():
             then_run = None
             if directives["then"] and run.returncode == 0:
                 # The application again, on the same storage and server: what it kept.
+                for key, value in directives["then-settings"]:
+                    if not server:
+                        sys.exit("then-setting needs the server")
+                    server.set(key, value)
                 then_command = command[:-1] + [directives["then"]]
                 try:
                     then_run = subprocess.run(then_command, cwd=args.work, env=env, capture_output=True, text=True,

@@ -9,12 +9,12 @@
 
 namespace app::record {
 
-std::shared_ptr<StudyRecordProvider> StudyRecordProvider::create() {
+std::shared_ptr<StudyRecordProvider> StudyRecordProvider::create(const char* name, const char* method) {
     auto provider = std::make_shared<StudyRecordProvider>();
     pugi::xml_document declaration;
     auto tag = declaration.append_child("Data");
-    tag.append_attribute("name") = NAME;
-    tag.append_attribute("method") = METHOD;
+    tag.append_attribute("name") = name;
+    tag.append_attribute("method") = method;
     provider->loadProperties(tag);
     return provider;
 }

@@ -28,8 +28,9 @@ public:
     // (transport, empty or invalid body, State 2).
     using Done = std::function<void(const orvex::data::provider::Answer& answer, const std::string& failure)>;
 
-    // A provider with the name and method above, owned by its caller.
-    static std::shared_ptr<StudyRecordProvider> create();
+    // A provider with the name and method above, owned by its caller; or of another upload that
+    // is to be sent as quietly (the notebook's practice results).
+    static std::shared_ptr<StudyRecordProvider> create(const char* name = NAME, const char* method = METHOD);
 
     // False while a record is on its way.
     bool send(const nlohmann::ordered_json& parameters, Done done);

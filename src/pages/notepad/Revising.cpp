@@ -7,12 +7,14 @@
 #include "Portal.h"
 #include "app/GlobalState.h"
 #include "app/turner/Turner.h"
+#include "common/exercising/DefaultSelection.h"
 #include "common/exercising/TemplateMaker.h"
 #include "events/ExercisingEventType.h"
 #include "events/NotepadEventType.h"
 #include "events/PageEventType.h"
 #include "orvex/events/ButtonEventType.h"
 #include "orvex/factory/Factory.h"
+#include "pages/notepad/PracticeResults.h"
 #include "platform/WeakRef.h"
 
 namespace pages::notepad {
@@ -26,8 +28,8 @@ Revising::Revising() {
     attachEvent(events::ExercisingEventType::ANSWER_WRONG, this, &Revising::answered);
     attachEvent(events::ExercisingEventType::NEXT_QUESTION, this, &Revising::nextQuestion);
     attachEvent(events::NotepadEventType::CLOSE, this, &Revising::back);
-    for (auto type : {PageEventType::TURN_PAGE_IN, PageEventType::TURN_PAGE_IN_COMPLETED, PageEventType::TURN_PAGE_OUT,
-                      PageEventType::TURN_PAGE_OUT_COMPLETED})
+    for (auto type : {PageEventType::TURN_PAGE_IN, PageEventType::TURN_PAGE_IN_COMPLETED,
+                      PageEventType::TURN_PAGE_OUT, PageEventType::TURN_PAGE_OUT_COMPLETED})
         attachEvent(type, this, &Revising::innerTurn);
     onAfterCreateChildren(this, &Revising::childrenReady);
 }
@@ -46,6 +48,8 @@ void Revising::childrenReady(OVEvent&) {
         passingThrough_ = true;
         return;
     }
+    // Results that did not reach the server before go first.
+    PracticeResults::instance().sendPending();
     showQuestion();
 }
 
@@ -61,14 +65,36 @@ void Revising::showQuestion() {
         if (child && child->name() == QUESTION)
             previous.push_back(child);
     }
-    for (auto* sheet : previous)
-        std::make_shared<app::turner::Turner>(sheet, this)->fadeOut(1);
+    for (auto* sheet : previous) std::make_shared<app::turner::Turner>(sheet, this)->fadeOut(1);
     auto* sheet = common::exercising::makeFromTemplate(QUESTION_TEMPLATE, this);
     if (sheet)
         std::make_shared<app::turner::Turner>(sheet, this)->fadeIn(1);
 }
 
-void Revising::answered(OVEvent&) {
+int Revising::resultOf(const OVEvent& answer) {
+    if (answer.type() == events::ExercisingEventType::ANSWER_CORRECTLY)
+        return PracticeResults::RIGHT;
+    // Of the self-assessment row's two other buttons, the middle one is "partly right".
+    const auto* button = dynamic_cast<const orvex::ui::elements::element::Element*>(answer.origin());
+    if (button && button->name() == common::exercising::DefaultSelection::PARTLY)
+        return PracticeResults::PARTLY;
+    return PracticeResults::WRONG;
+}
+
+void Revising::sendResult(const OVEvent& answer) {
+    auto list = app::GlobalState::instance().get(Portal::CURRENT_QUESTIONS).json();
+    const long long index = currentIndex();
+    if (!list || !list->is_array() || index < 0 || index >= static_cast<long long>(list->size()))
+        return;
+    const auto& entry = (*list)[std::size_t(index)];
+    auto id = entry.is_object() ? entry.find("ErrorId") : entry.end();
+    if (id == entry.end() || !id->is_number_integer())
+        return;
+    PracticeResults::instance().add(id->get<long long>(), resultOf(answer));
+}
+
+void Revising::answered(OVEvent& event) {
+    sendResult(event);
     const bool more = currentIndex() < listLength() - 1;
     common::exercising::makeFromTemplate(more ? NEXT_TEMPLATE : CLOSE_TEMPLATE, this);
 }

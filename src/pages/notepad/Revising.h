@@ -1,10 +1,12 @@
 #pragma once
 // The notebook's revising page (template notepad.Revising): the entries of "gb5" one after
 // another, from the index in "gb6", each on a question sheet (Question) fetched from the
-// server. Nothing about the pupil's answers goes back to the server.
+// server. Each answer's result goes to the server quietly (PracticeResults).
 //
-//   children exist ..... the question of "gb6" is shown
-//   "exsin2" / "exsin3"  (an answer, right or wrong alike) the Next button while entries
+//   children exist ..... results still pending are sent; the question of "gb6" is shown
+//   "exsin2" / "exsin3"  an answer: its result for the entry of "gb6" (right "exsin2";
+//                        "exsin3" from the self-assessment's middle button "Ssc" partly
+//                        right, any other wrong), then the Next button while entries
 //                        follow, else the close button
 //   "exsin6" ........... "gb6" + 1, the next question is shown
 //   "back", "ntp3" ..... "pag3": back to a freshly built notebook page
@@ -50,6 +52,8 @@ public:
 private:
     void childrenReady(orvex::events::OVEvent& event);
     void answered(orvex::events::OVEvent& event);
+    void sendResult(const orvex::events::OVEvent& answer);
+    static int resultOf(const orvex::events::OVEvent& answer);
     void nextQuestion(orvex::events::OVEvent& event);
     void back(orvex::events::OVEvent& event);
     void innerTurn(orvex::events::OVEvent& event);

@@ -7,7 +7,7 @@
 // GET /api/Course/GetErrorQuestionDetail?errorId=N with the detail set for N (State 0,
 // "错题不存在", for an unknown one); it records every request (method, path, body or
 // query) and serves the committed asset files as remote pictures under /media/ (404 for
-// a name the assets lack).
+// a name the assets lack). The storage directory is a fresh folder of the bed's.
 //
 // What reaches the stage of "pag2", "pag3", "pag6" to "pag9", "ntp1" to "ntp3" and "btn5"
 // is written to heard(): "<type> <dataA> <dataB>".
@@ -32,6 +32,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/TestHttpServer.h"
 #include "platform/system/Trace.h"
+#include "support/TempDir.h"
 
 namespace notebook_test {
 
@@ -103,6 +104,9 @@ public:
     std::vector<std::string> heard() { return std::exchange(log_, {}); }
     bool traced(std::string_view line) const;
 
+    // A storage directory of the bed's own (the practice results' journals go there).
+    test::TempDir storage;
+    test::ScopedEnv storageSetting{"ORBILO_STORAGE_DIR", storage.path().string()};
     NotebookServer server;
     platform::Loop loop{platform::ClockKind::Virtual};
     platform::display::Stage stage{&loop};

@@ -116,7 +116,7 @@ TEST_F(RevisingTest, FromTheMiddleOfADayOfThreeTheSheetsWalkToTheEndAndCloseGoes
     EXPECT_EQ(bed.heard(), (std::vector<std::string>{"btn5 close_question", "pag3", "ntp3"}));
 }
 
-TEST_F(RevisingTest, AListOfOneClosesAfterTheFirstAnswerAndSendsNothingAboutIt) {
+TEST_F(RevisingTest, AListOfOneClosesAfterTheFirstAnswerAndWithoutAPupilSendsNoResult) {
     bed.server.detail(5, detail(5, 1, "B"));
     ASSERT_NE(revise({5}, 0), nullptr);
     ASSERT_TRUE(sheetShown());
@@ -128,7 +128,8 @@ TEST_F(RevisingTest, AListOfOneClosesAfterTheFirstAnswerAndSendsNothingAboutIt) 
     bed.click(bed.find("close_question", page));
     EXPECT_EQ(bed.heard(), (std::vector<std::string>{"btn5 close_question", "pag3", "ntp3"}));
     ASSERT_TRUE(bed.settle());
-    // The one request of the page is the detail: no answer, right or wrong, goes anywhere.
+    // The one request of the page is the detail: with nobody signed in no result goes
+    // (PracticeResultTest has the pupil's).
     const auto all = bed.server.requests();
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0].path, DETAIL);
