@@ -9,13 +9,13 @@
 //   "thtr3" (playback started) .. the previous time goes back to 0
 //   "thtr4" (t, d, s) ........... only while the video runs (PLAYING, or STOPPED and not
 //                                 paused: all data arrived, the rest playing out): with
-//                                 0 < t - previous < 1 the
+//                                 0 < t - previous < max(1, rate) the
 //                                 first example of the watched video with
 //                                 previous <= second <= t is due: "exma2", it becomes
 //                                 the current example, "exma1" with it (both bubbling);
 //                                 the previous time becomes t
 // So an example is due when normal playback passes its second; a seek or any jump of
-// a second or more passes over examples, and while the video is paused or buffering
+// max(1, rate) media seconds or more passes over examples, and while the video is paused or buffering
 // nothing falls due and the previous time stays. VideoPlayer pauses the
 // stream on "exma1" and resumes it on "exma3".
 
