@@ -66,6 +66,12 @@ void SourceLoader::turnedIn(orvex::events::OVEvent& event) {
     if (!settings)
         return;
     const int pupil = signedInPupil();
+    // A topic named without a video is where this opening was sent (a notebook's lesson),
+    // not a viewing (a started video always names itself): it is the viewer's choice.
+    const bool chosen = settings->lastVideoID.empty() && settings->lastTopicID != 0 &&
+                        settings->lastCourseID == settings->currentCourseID;
+    if (chosen)
+        settings->lastViewer = pupil;
     if (settings->lastViewer != pupil) {
         // Another viewer than the one the viewing belongs to: never resume someone else's.
         if (pupil == app::data::ConfigData::GUEST) {
