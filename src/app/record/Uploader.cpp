@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "orvex/data/cache/DataCache.h"
 #include "orvex/data/provider/JSON/JSONService.h"
+#include "orvex/data/provider/data/JSONTable.h"
 #include "orvex/net/Server.h"
 #include "pages/login/data/LogTable.h"
 #include "pages/login/data/UserData.h"
@@ -30,6 +32,20 @@ std::string messageOf(const nlohmann::ordered_json& answer) {
     if (it == answer.end())
         return {};
     return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
+// A taken record changes the pupil's figures in the answers of these methods: the response
+// cache may not serve them from before it. GetCourse goes whole: a course's card can be on
+// any of its pages.
+constexpr const char* FIGURE_METHODS[] = {"Course/GetCourse", "Course/GetCourseDetail",
+                                          "Course/GetCourseTopic"};
+
+void forgetFigures() {
+    using orvex::data::provider::data::JSONTable;
+    auto* cache = orvex::data::cache::DataCache::instance().getTable<JSONTable>(std::string(JSONTable::NAME));
+    if (!cache)
+        return;
+    for (const char* method : FIGURE_METHODS) cache->forget(method);
 }
 
 }  // namespace
@@ -77,7 +93,8 @@ void Uploader::sendPending() {
     if (provider_->sending() || (retryDelay_ > 0 && now() < retryAt_))
         return;
     const int pupil = pupils_();
-    if (pupil <= 0 || orvex::net::Server::token().empty())
+    const std::string& token = orvex::net::Server::token();
+    if (pupil <= 0 || token.empty() || token == expiredToken_)
         return;
     Journal& pending = journal(pupil);
     const Journal::Entry* oldest = pending.oldest();
@@ -107,9 +124,19 @@ void Uploader::answered(const std::filesystem::path& file, const std::string& re
         failed(failure);
         return;
     }
-    if (orvex::data::provider::JSON::JSONService::stateOf(*answer) != 1.0)
-        platform::system::trace("The study record " + recordID + " is refused: " + messageOf(*answer));
     retryDelay_ = 0;
+    const bool taken = orvex::data::provider::JSON::JSONService::stateOf(*answer) == 1.0;
+    if (taken) {
+        forgetFigures();
+    } else if (messageOf(*answer) == SIGN_IN_AGAIN) {
+        // Not the record's fault: it waits in the journal for the pupil's next sign-in.
+        expiredToken_ = orvex::net::Server::token();
+        platform::system::trace("The study record " + recordID +
+                                " waits for a new sign-in: " + SIGN_IN_AGAIN);
+        return;
+    } else {
+        platform::system::trace("The study record " + recordID + " is refused: " + messageOf(*answer));
+    }
     auto it = journals_.find(file);
     if (it != journals_.end())
         (void)it->second->remove(recordID);

@@ -9,7 +9,11 @@
 //                        studyRecord/guest.journal, kept on the device and never sent.
 //   sending ............ the record is marked tried in the journal, then sent through
 //                        StudyRecordProvider (quiet: no busy prompt, no error page)
-//   State 1 ............ taken: out of the journal, the next one goes
+//   State 1 ............ taken: out of the journal, the response cache forgets the answers
+//                        that hold the pupil's figures (GetCourse, GetCourseDetail,
+//                        GetCourseTopic), the next one goes
+//   SIGN_IN_AGAIN ...... the token has expired: the record stays in the journal and nothing
+//                        more is sent with that token (a new sign-in sends it)
 //   other States ....... refused: the trace "The study record <ID> is refused: <Message>",
 //                        out of the journal (a refusal does not change by sending again)
 //   failure ............ transport, State 2, an empty or invalid body, or no answer within
@@ -39,6 +43,8 @@ public:
     static constexpr platform::Millis ANSWER_TIMEOUT_MS = 60000;
     static constexpr const char* FOLDER = "studyRecord";
     static constexpr const char* GUEST = "guest";
+    // The server's Message for a token that is missing, unknown or expired.
+    static constexpr const char* SIGN_IN_AGAIN = "请先登录";
 
     // The signed-in pupil's ID; 0 when nobody is signed in.
     using PupilSource = std::function<int()>;
@@ -76,6 +82,8 @@ private:
     platform::Timer answerTimeout_;
     platform::Millis retryAt_ = 0;
     platform::Millis retryDelay_ = 0;
+    // The token the server no longer knows: records wait for another one.
+    std::string expiredToken_;
 };
 
 }  // namespace app::record

@@ -11,8 +11,13 @@
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
 #include "app/record/Samples.h"
+
+#include "orvex/data/cache/DataCache.h"
+#include "orvex/data/provider/DataProvider.h"
 #include "orvex/data/provider/DataProviderAdapter.h"
+#include "orvex/data/provider/data/JSONTable.h"
 #include "orvex/net/Server.h"
 #include "platform/loop/Loop.h"
 #include "platform/net/HttpClient.h"
@@ -43,10 +48,20 @@ protected:
                 response.status = 503;
                 return;
             }
-            const bool refused = body.is_object() && body.value("VideoID", "") == "refused";
-            response.set_content(refused ? R"({"State":0,"Message":"这段记录不可能"})" : R"({"State":1})",
-                                 "application/json");
+            const std::string video = body.is_object() ? body.value("VideoID", "") : "";
+            const bool lapsed = request.get_header_value("Authorization") == "Bearer lapsed";
+            const char* answer = lapsed               ? R"({"State":0,"Message":"请先登录"})"
+                                 : video == "refused" ? R"({"State":0,"Message":"这段记录不可能"})"
+                                                      : R"({"State":1})";
+            response.set_content(answer, "application/json");
         });
+        http.server().Post(
+            "/api/Course/GetCourseDetail", [this](const httplib::Request&, httplib::Response& response) {
+                std::lock_guard lock(mutex_);
+                ++detailAsked;
+                response.set_content(R"({"State":1,"Data":{"CourseName":"数学","CourseStudyedTime":30}})",
+                                     "application/json");
+            });
         http.start();
         orvex::net::Server::URL(http.url("/api/"));
         orvex::net::Server::addToken("Bearer", "t0k3n");
@@ -54,6 +69,17 @@ protected:
     void TearDown() override {
         orvex::net::Server::removeToken();
         platform::system::setTraceSink(previous_);
+    }
+
+    int detailCount() {
+        std::lock_guard lock(mutex_);
+        return detailAsked;
+    }
+    // One call of "Course/GetCourseDetail" open to the response cache, to its end.
+    bool askDetail() {
+        detail->objectInputData(nullptr, Json{{"CourseId", 3}});
+        return loop.runUntil(
+            [&] { return !orvex::data::provider::DataProviderAdapter::instance().hasJSON(); }, 5000);
     }
 
     std::size_t seenCount() {
@@ -81,7 +107,17 @@ protected:
     std::vector<Json> seen;
     std::vector<std::string> headers;
     int refusing = 0;
+    int detailAsked = 0;
     std::vector<std::string> traces;
+    std::shared_ptr<orvex::data::provider::DataProvider> detail = [] {
+        auto provider = std::make_shared<orvex::data::provider::DataProvider>();
+        pugi::xml_document declaration;
+        auto tag = declaration.append_child("Data");
+        tag.append_attribute("name") = "getCourseDetail";
+        tag.append_attribute("method") = "Course/GetCourseDetail";
+        provider->loadProperties(tag);
+        return provider;
+    }();
 
 private:
     std::mutex mutex_;
@@ -151,6 +187,54 @@ TEST_F(UploaderTest, ARefusedRecordIsDroppedWithItsMessageAndTheNextOneGoes) {
     ASSERT_EQ(traces.size(), 1u);
     EXPECT_EQ(traces[0], "The study record " + id + " is refused: 这段记录不可能");
     EXPECT_TRUE(uploader.journal(42).empty());
+}
+
+TEST_F(UploaderTest, AnExpiredSignInKeepsTheRecordUntilTheNextSignIn) {
+    orvex::net::Server::addToken("Bearer", "lapsed");
+    uploader.start();
+    uploader.record(played("v1", 30));
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(seenCount(), 1u);
+    ASSERT_EQ(uploader.journal(42).entries().size(), 1u) << "a lapsed token is not the record's fault";
+    const std::string id = seen[0]["RecordID"].get<std::string>();
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_EQ(traces[0], "The study record " + id + " waits for a new sign-in: 请先登录");
+
+    // The same token is not tried again, neither by the check nor by a new record.
+    loop.advance(Uploader::CHECK_MS * 2);
+    uploader.record(played("v2", 30));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(seenCount(), 1u);
+
+    // Signed in again: the record goes with its identifier, then the one made meanwhile.
+    orvex::net::Server::addToken("Bearer", "fresh");
+    loop.advance(Uploader::CHECK_MS);
+    ASSERT_TRUE(loop.runUntil([&] { return seenCount() >= 3 && !uploader.sending(); }, 5000));
+    EXPECT_EQ(seen[1]["RecordID"], seen[0]["RecordID"]);
+    EXPECT_EQ(headers[1], "Bearer fresh");
+    EXPECT_EQ(seenVideos(), (std::vector<std::string>{"v1", "v1", "v2"}));
+    EXPECT_TRUE(uploader.journal(42).empty());
+}
+
+TEST_F(UploaderTest, ATakenRecordMakesTheCachedFiguresComeFromTheServerAgain) {
+    using orvex::data::provider::data::JSONTable;
+    auto* cache = orvex::data::cache::DataCache::instance().getTable<JSONTable>(std::string(JSONTable::NAME));
+    ASSERT_NE(cache, nullptr);
+    cache->erase();
+    ASSERT_TRUE(askDetail());
+    ASSERT_TRUE(askDetail());
+    ASSERT_EQ(detailCount(), 1) << "the second call is the response cache's";
+
+    uploader.record(played("refused", 30));
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(askDetail());
+    EXPECT_EQ(detailCount(), 1) << "a refused record changes no figure";
+
+    uploader.record(played("v1", 30));
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(askDetail());
+    EXPECT_EQ(detailCount(), 2) << "after a taken record the course's figures are asked for again";
+    cache->erase();
 }
 
 TEST_F(UploaderTest, AGuestsRecordsAndThoseOfAnotherPupilWaitOnTheDevice) {

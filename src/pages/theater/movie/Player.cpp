@@ -37,7 +37,7 @@ void Player::playTopic(OVEvent& event) {
     if (!topic)
         return;
     if (auto video = topic->videos->findVideo(event.dataA.toText()))
-        playVideo(video);
+        playVideo(video, event.dataB.toNumber());
 }
 
 void Player::showLoading(OVEvent&) {

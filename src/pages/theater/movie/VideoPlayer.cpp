@@ -85,11 +85,11 @@ void VideoPlayer::fitPlane() {
         plane_->setViewport(scaleVideoPlayer(planeStage_->stageWidth(), planeStage_->stageHeight()));
 }
 
-void VideoPlayer::playVideo(const Video& video) {
-    startVideo(video, 0);
+void VideoPlayer::playVideo(const Video& video, double from) {
+    startVideo(video, from > 0 ? from : 0);
 }
 
-void VideoPlayer::startVideo(const Video& video, int position) {
+void VideoPlayer::startVideo(const Video& video, double position) {
     auto* table = topics();
     if (!video || !table || !stream())
         return;
@@ -108,7 +108,7 @@ void VideoPlayer::videoStartedPlaying(OVEvent& event) {
     if (event.origin() != this)
         return;
     starting_ = false;
-    const int position = std::exchange(pendingPosition_, 0);
+    const double position = std::exchange(pendingPosition_, 0.0);
     if (position > 0 && stream())
         stream()->seek(position);
 }
@@ -186,7 +186,7 @@ void VideoPlayer::toggleVideoQuality(OVEvent& event) {
     if (!video_)
         return;  // the first video of this visit will use it
     // A stream that has not started yet stands at 0: the earlier switch's position still holds.
-    startVideo(video_, starting_ ? pendingPosition_ : static_cast<int>(std::trunc(time())));
+    startVideo(video_, starting_ ? pendingPosition_ : std::trunc(time()));
 }
 
 void VideoPlayer::volumeRequested(OVEvent& event) {

@@ -2,7 +2,8 @@
 // Second level of the player: the video plane, playing a video, quality, navigation, the
 // end of a video and volume.
 //
-//   playVideo (video) ....... the one way a video starts: it becomes the current video of
+//   playVideo (video, from) . the one way a video starts (from: the second it seeks to once
+//                             started, as a quality switch does): it becomes the current video of
 //                             "tpc", the stream plays the address of the current quality
 //                             (URL3 for 3, URL2 for 2, URL1 otherwise), "thtr2" (its ID);
 //                             an address downloaded whole plays from its file
@@ -53,10 +54,12 @@ public:
     // The viewport of the video in window pixels for a window of that size.
     static platform::display::Rect scaleVideoPlayer(int windowWidth, int windowHeight);
 
-    void playVideo(const Video& video);
+    // from: seconds to seek to once its stream has started (the way a quality switch
+    // continues); 0 or less plays it from its beginning.
+    void playVideo(const Video& video, double from = 0);
     int quality() const { return quality_; }
-    // The whole second to seek to once the restarted stream has started; 0 for none.
-    int pendingPosition() const { return pendingPosition_; }
+    // The second to seek to once the (re)started stream has started; 0 for none.
+    double pendingPosition() const { return pendingPosition_; }
     platform::display::VideoPlane* plane() const { return plane_; }
 
 protected:
@@ -81,14 +84,14 @@ private:
     void windowResized(platform::display::ResizeEvent& event);
     void fitPlane();
     void playNext();
-    // playVideo, seeking to `position` (whole seconds, 0 for none) once the stream has started.
-    void startVideo(const Video& video, int position);
+    // playVideo, seeking to `position` (seconds, 0 for none) once the stream has started.
+    void startVideo(const Video& video, double position);
 
     int quality_ = 3;
     // The video this player started last: "tpc" keeps the last visit's until then.
     Video video_;
     bool starting_ = false;  // its stream has not started yet
-    int pendingPosition_ = 0;
+    double pendingPosition_ = 0;
     platform::display::VideoPlane* plane_ = nullptr;
     platform::display::Stage* planeStage_ = nullptr;
 };

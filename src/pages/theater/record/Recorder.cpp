@@ -1,6 +1,7 @@
 #include "pages/theater/record/Recorder.h"
 
 #include "app/data/ConfigTable.h"
+#include "app/data/LastViewing.h"
 #include "app/record/Uploader.h"
 #include "events/PageEventType.h"
 #include "events/VideoEventType.h"
@@ -131,6 +132,11 @@ void Recorder::flush() {
     record.position = counted.position;
     record.spanStart = wallNow - (now - counted.since);
     record.spanEnd = wallNow;
+    // The position is also where the pupil resumes (the guest's on this device).
+    auto* settings = orvex::data::cache::DataCache::instance().getTable<app::data::ConfigTable>(
+        app::data::ConfigTable::NAME);
+    if (auto config = settings ? settings->getConfig() : nullptr)
+        app::data::LastViewing::played(*config, courseID_, topicID_, videoID_, record.position);
     app::record::Uploader::instance().record(std::move(record));
 }
 

@@ -13,7 +13,8 @@
 //
 // The record's course is currentCourseID of "cfg", its topic the current topic of "tpc"
 // (or the one holding the video) when the video started, its span the wall-clock time
-// from the first moment it ran to the moment it was made.
+// from the first moment it ran to the moment it was made. Its position also becomes the
+// position of the last viewing when that is still this video (LastViewing::played).
 
 #include <string>
 

@@ -8,6 +8,8 @@
 
 #include "app/data/LastViewing.h"
 #include "orvex/data/cache/DataCache.h"
+#include "orvex/net/Server.h"
+#include "pages/login/data/LogTable.h"
 #include "pages/theater/page/TheaterFixture.h"
 #include "platform/fs/Files.h"
 
@@ -46,9 +48,9 @@ TEST_F(SourceLoaderTest, TheLastViewingOfThisCourseChoosesTopicAndVideo) {
         std::string played;
     };
     const Case cases[] = {
-        {COURSE, 12, "b2", 12, "thtr1 b2"},  // where the pupil left off
-        {COURSE, 12, "gone", 12, "thtr1 b1"},  // a video no longer there: the topic's first
-        {COURSE, 99, "b2", 11, "thtr1 a1"},  // a topic no longer there: the first topic
+        {COURSE, 12, "b2", 12, "thtr1 b2"},      // where the pupil left off
+        {COURSE, 12, "gone", 12, "thtr1 b1"},    // a video no longer there: the topic's first
+        {COURSE, 99, "b2", 11, "thtr1 a1"},      // a topic no longer there: the first topic
         {COURSE + 1, 12, "b2", 11, "thtr1 a1"},  // another course: from the start
     };
     serveTwoTopics();
@@ -172,6 +174,82 @@ TEST_F(SourceLoaderTest, ADamagedLastViewingFileReadsAsNone) {
         EXPECT_EQ(config().lastVideoID, "") << text;
         EXPECT_NE(tracesJoined().find("The last viewing is not read"), std::string::npos) << text;
     }
+}
+
+}  // namespace
+}  // namespace theater_page_test
+
+namespace theater_page_test {
+namespace {
+
+class LastViewerTest : public TheaterFixture {
+protected:
+    void TearDown() override {
+        pages::login::data::LogTable::instance()->clearcurrentUser();
+        orvex::net::Server::removeToken();
+        TheaterFixture::TearDown();
+    }
+    void signIn(int pupil, const std::string& token) {
+        (void)pages::login::data::LogTable::instance()->userLogin(pupil, "pupil", "", 1, 1, 1, "", 0);
+        orvex::net::Server::addToken("Bearer", token);
+    }
+    void signOut() {
+        pages::login::data::LogTable::instance()->clearcurrentUser();
+        orvex::net::Server::removeToken();
+    }
+    void lastViewing(const Json& viewing) {
+        server.answer("Course/GetLastViewing", TheaterServer::success(Json{{"LastViewing", viewing}}));
+    }
+    // One visit of the theater: what it asks the player to play first.
+    std::string visit() {
+        heard.clear();
+        auto* page = openTheater();
+        turnIn(page);
+        if (!runUntil([&] { return !heard.empty(); }))
+            return "nothing";
+        const std::string first = heard.front();
+        EXPECT_TRUE(settle());
+        page->removeFromStage();
+        return first;
+    }
+};
+
+TEST_F(LastViewerTest, EachPupilResumesTheirOwnLastViewingAndTheGuestKeepsTheirsOnTheDevice) {
+    serveTwoTopics();
+    // The guest watched b1 to 30 s (the recorder's position), kept on the device.
+    ASSERT_EQ(visit(), "thtr1 a1");
+    (void)app::data::LastViewing::record(config(), COURSE, 12, "b1");
+    app::data::LastViewing::played(config(), COURSE, 12, "b1", 30);
+
+    signIn(7, "seven");
+    lastViewing(Json{{"CourseId", COURSE}, {"TopicId", 12}, {"VideoId", "b2"}, {"Position", 40.5}});
+    EXPECT_EQ(visit(), "thtr1 b2 from 37.5") << "the server's viewing of pupil 7, 3 s back";
+    EXPECT_EQ(server.requests("Course/GetLastViewing").size(), 1u);
+    app::data::LastViewing::played(config(), COURSE, 12, "b2", 45);
+    EXPECT_EQ(visit(), "thtr1 b2 from 42") << "within the run, the recorder's newer position";
+    EXPECT_EQ(server.requests("Course/GetLastViewing").size(), 1u) << "asked once per sign-in";
+
+    // Pupil 8 on the same computer has no record: never pupil 7's.
+    signOut();
+    signIn(8, "eight");
+    lastViewing(nullptr);
+    EXPECT_EQ(visit(), "thtr1 a1");
+    EXPECT_EQ(server.requests("Course/GetLastViewing").size(), 2u);
+
+    // Signed out: the guest's own viewing again, as the device kept it.
+    signOut();
+    EXPECT_EQ(visit(), "thtr1 b1 from 27");
+    orvex::data::cache::DataCache::instance().destroyTable("cfg");
+    EXPECT_EQ(visit(), "thtr1 b1 from 27") << "and in a later run";
+}
+
+TEST_F(LastViewerTest, ARefusedLastViewingStartsAfreshAndIsAskedAgainNextTime) {
+    serveTwoTopics();
+    signIn(7, "seven");
+    server.answer("Course/GetLastViewing", Json{{"State", 0}, {"Message", "请先登录"}});
+    EXPECT_EQ(visit(), "thtr1 a1");
+    lastViewing(Json{{"CourseId", COURSE}, {"TopicId", 11}, {"VideoId", "a2"}, {"Position", 20}});
+    EXPECT_EQ(visit(), "thtr1 a2 from 17");
 }
 
 }  // namespace

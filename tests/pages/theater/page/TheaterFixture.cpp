@@ -51,6 +51,9 @@ std::string heardLine(const orvex::events::OVEvent& event) {
         line += ' ';
         line += event.dataA.toText();
     }
+    // Where the video is to start, when not at its beginning.
+    if (!event.dataB.isNull() && event.dataB.toNumber() != 0)
+        line += " from " + event.dataB.toText();
     return line;
 }
 

@@ -32,13 +32,22 @@ void JSONTable::cache(const std::string& token, const std::string& method, const
     push(std::move(record));
 }
 
+void JSONTable::forget(std::string_view method) {
+    removeIf([method](const JSONData& record) { return record.method == method; });
+}
+
 void JSONTable::sweep() {
+    removeIf([](const JSONData& record) { return record.isTimeOut(); });
+}
+
+template <class Drop>
+void JSONTable::removeIf(Drop drop) {
     auto& list = datas();
-    // From the end, each timed-out record is replaced by the list's last record, so
+    // From the end, each removed record is replaced by the list's last record, so
     // removing costs no shifting; the order of the remaining records changes.
     for (std::size_t i = list.size(); i-- > 0;) {
         auto record = std::dynamic_pointer_cast<JSONData>(list[i]);
-        if (record && !record->isTimeOut()) {
+        if (record && !drop(*record)) {
             continue;
         }
         if (record) {
