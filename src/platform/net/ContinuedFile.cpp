@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "platform/net/WholeWrite.h"
+
 namespace platform::net {
 
 ContinuedFile::ContinuedFile(std::string path) : path_(std::move(path)) {}
@@ -38,17 +40,9 @@ bool ContinuedFile::place(BodyPlacement placement) {
 }
 
 bool ContinuedFile::write(const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd_, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            error_ = errno;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
+    if (const int failed = writeWhole(fd_, data, size); failed != 0) {
+        error_ = failed;
+        return false;
     }
     return true;
 }

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+#include "platform/net/WholeWrite.h"
 
 namespace platform::net {
 
@@ -32,17 +34,9 @@ bool FileSink::open() {
 }
 
 bool FileSink::write(const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd_, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            error_ = errno;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
+    if (const int failed = writeWhole(fd_, data, size); failed != 0) {
+        error_ = failed;
+        return false;
     }
     return true;
 }
