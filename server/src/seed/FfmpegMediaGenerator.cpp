@@ -8,6 +8,7 @@
 #include <atomic>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <mutex>
 #include <stdexcept>
@@ -159,6 +160,14 @@ void runProgram(const std::vector<std::string>& arguments, const std::filesystem
     }
 }
 
+// The ffmpeg command line as every run starts it: quiet, no input from the terminal, outputs
+// overwritten; `more` follows.
+std::vector<std::string> ffmpegCommand(const std::string& program, std::initializer_list<std::string> more) {
+    std::vector<std::string> command{program, "-hide_banner", "-loglevel", "error", "-nostdin", "-y"};
+    command.insert(command.end(), more);
+    return command;
+}
+
 void runFfmpeg(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
     runProgram(arguments, folder, "ffmpeg");
 }
@@ -239,9 +248,10 @@ void FfmpegMediaGenerator::generate(const MediaJobs& jobs, const std::filesystem
     }
     if (!videos.empty()) {
         // One soft beep a second, long enough for the longest video; every video copies it.
-        runFfmpeg({options_.program, "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi",
-                   "-i", "aevalsrc=0.06*sin(2*PI*660*t)*lt(mod(t\\,1)\\,0.12):s=22050:d=65", "-ac", "1",
-                   "-c:a", "aac", "-b:a", "32k", "tone.m4a"},
+        runFfmpeg(ffmpegCommand(options_.program,
+                                {"-f", "lavfi", "-i",
+                                 "aevalsrc=0.06*sin(2*PI*660*t)*lt(mod(t\\,1)\\,0.12):s=22050:d=65", "-ac",
+                                 "1", "-c:a", "aac", "-b:a", "32k", "tone.m4a"}),
                   work.path());
     }
     for (std::size_t index : videos) {
@@ -263,16 +273,8 @@ void FfmpegMediaGenerator::generate(const MediaJobs& jobs, const std::filesystem
             std::string seconds = std::to_string(video.seconds);
             std::string sound = "tone.m4a";
             if (speaking && !video.cues.empty()) {
-                std::vector<std::string> mix{options_.program,
-                                             "-hide_banner",
-                                             "-loglevel",
-                                             "error",
-                                             "-nostdin",
-                                             "-y",
-                                             "-threads",
-                                             "1",
-                                             "-i",
-                                             "tone.m4a"};
+                std::vector<std::string> mix =
+                    ffmpegCommand(options_.program, {"-threads", "1", "-i", "tone.m4a"});
                 for (std::size_t c = 0; c < video.cues.size(); ++c) {
                     std::string speech = id + "-speech" + std::to_string(c) + ".wav";
                     runProgram({options_.speaker, "-v", "cmn", "-s", "260", "-w", speech, video.cues[c].text},
@@ -298,30 +300,12 @@ void FfmpegMediaGenerator::generate(const MediaJobs& jobs, const std::filesystem
                 std::to_string(VIDEO_SIZES[1].second) +
                 "[medium];[l]scale=" + std::to_string(VIDEO_SIZES[0].first) + ":" +
                 std::to_string(VIDEO_SIZES[0].second) + "[low]";
-            std::vector<std::string> arguments{options_.program,
-                                               "-hide_banner",
-                                               "-loglevel",
-                                               "error",
-                                               "-nostdin",
-                                               "-y",
-                                               "-threads",
-                                               "1",
-                                               "-filter_complex_threads",
-                                               "1",
-                                               "-f",
-                                               "lavfi",
-                                               "-i",
-                                               "color=c=" + colour(video.colour) +
-                                                   ":s=" + std::to_string(width) + "x" +
-                                                   std::to_string(height) + ":r=" + rate + ":d=" + seconds,
-                                               "-f",
-                                               "lavfi",
-                                               "-i",
-                                               "color=c=0xf57e20:s=96x8:r=" + rate + ":d=" + seconds,
-                                               "-i",
-                                               sound,
-                                               "-filter_complex",
-                                               graph};
+            std::vector<std::string> arguments = ffmpegCommand(
+                options_.program, {"-threads", "1", "-filter_complex_threads", "1", "-f", "lavfi", "-i",
+                                   "color=c=" + colour(video.colour) + ":s=" + std::to_string(width) + "x" +
+                                       std::to_string(height) + ":r=" + rate + ":d=" + seconds,
+                                   "-f", "lavfi", "-i", "color=c=0xf57e20:s=96x8:r=" + rate + ":d=" + seconds,
+                                   "-i", sound, "-filter_complex", graph});
             const char* labels[] = {"[low]", "[medium]", "[high]"};
             for (std::size_t q = 0; q < 3; ++q) {
                 std::filesystem::path output = media / video.outputs[q];
@@ -391,16 +375,8 @@ void FfmpegMediaGenerator::generate(const MediaJobs& jobs, const std::filesystem
                                                "1", "-update", "1", "-f", "image2", output.string()});
                 done.push_back({picture.output, fingerprint(STYLE + describe(picture))});
             }
-            std::vector<std::string> arguments{options_.program,
-                                               "-hide_banner",
-                                               "-loglevel",
-                                               "error",
-                                               "-nostdin",
-                                               "-y",
-                                               "-filter_complex_threads",
-                                               "1",
-                                               "-filter_complex",
-                                               graph};
+            std::vector<std::string> arguments =
+                ffmpegCommand(options_.program, {"-filter_complex_threads", "1", "-filter_complex", graph});
             arguments.insert(arguments.end(), outputs.begin(), outputs.end());
             runFfmpeg(arguments, work.path());
             return done;
